@@ -1,0 +1,4 @@
+// Placeholder until the random service lands.
+#include "platform/Platform.h"
+
+int RandomUpTo(int) { return 0; }
