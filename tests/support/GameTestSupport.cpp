@@ -1,0 +1,38 @@
+#include "tests/support/GameTestSupport.h"
+
+#include "frame/Assets.h"
+#include "frame/Input.h"
+#include "frame/Scores.h"
+#include "tests/support/RecordingPlatform.h"
+
+#include <algorithm>
+
+namespace gametest {
+
+void ResetGame() {
+    standin::Reset();
+    std::fill(std::begin(gKeyCount), std::end(gKeyCount), 0);
+    std::fill(std::begin(gMouseCount), std::end(gMouseCount), 0);
+    gMouseX = 0;
+    gMouseY = 0;
+    gPadNum = 0;
+    std::fill(std::begin(gPadState), std::end(gPadState), PadState{});
+    for (auto& pad : gPadButtonCount) {
+        std::fill(std::begin(pad), std::end(pad), 0);
+    }
+    gAttack = 0;
+    gDefense = 0;
+    gRecovery = 0;
+    gHardMode = false;
+    LoadAssets();
+    standin::ClearCalls();
+}
+
+void SetKeyCounts(std::initializer_list<std::pair<int, int>> counts) {
+    std::fill(std::begin(gKeyCount), std::end(gKeyCount), 0);
+    for (const auto& [key, count] : counts) {
+        gKeyCount[key] = count;
+    }
+}
+
+} // namespace gametest

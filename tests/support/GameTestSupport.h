@@ -1,0 +1,27 @@
+// Shared set-up for the game's tests: a fresh stand-in, cleared globals and
+// the asset tables filled as start-up fills them.
+#pragma once
+
+#include "frame/ISceneChanger.h"
+
+#include <vector>
+
+namespace gametest {
+
+// Resets the stand-in, the input counters, the scores and HARD mode, then
+// loads the assets through the stand-in: images get handles 101.., sounds
+// 201.., the timer font 301. Recording is cleared afterwards.
+void ResetGame();
+
+// Holds the keys down for the next scene update by setting their counters:
+// 1 is a fresh press, more is a held key. Every other key is up.
+void SetKeyCounts(std::initializer_list<std::pair<int, int>> counts);
+
+// An ISceneChanger that only writes down what it was asked.
+class CRecordingChanger : public ISceneChanger {
+public:
+    void ChangeScene(SceneId id) override { mRequests.push_back(id); }
+    std::vector<SceneId> mRequests;
+};
+
+} // namespace gametest
