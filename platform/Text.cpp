@@ -5,7 +5,6 @@
 namespace plat {
 void TextStart() {}
 void TextEnd() {}
-std::string ShiftJisToUtf8(const char* text) { return text != nullptr ? text : ""; }
 } // namespace plat
 
 int CreateFontToHandle(const char*, int, int, int, int, int, int, int) { return -1; }
