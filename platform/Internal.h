@@ -19,6 +19,9 @@ bool IsRunning();
 SDL_Renderer* Renderer(); // null while not running
 SDL_Window* Window();     // null while not running
 
+// Random.cpp: reseeds the generator from the system's entropy.
+void RandomStart();
+
 // Images.cpp: images, boxes, blending.
 void ImagesStart();
 void ImagesEnd(); // releases every image

@@ -1,20 +1,372 @@
-// Placeholder until the window service lands.
+// The window, the back buffer, frame presentation and window messages.
+#include "platform/FramePacer.h"
+#include "platform/InstanceLock.h"
 #include "platform/Internal.h"
 #include "platform/Platform.h"
+#include "platform/VideoTesting.h"
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr int kLargestScreen = 4096;
+
+class CSdlPacerClock final : public IPacerClock {
+public:
+    std::uint64_t Now() override { return SDL_GetPerformanceCounter(); }
+    std::uint64_t TicksPerSecond() override { return SDL_GetPerformanceFrequency(); }
+    void Sleep(std::uint64_t ticks) override {
+        const double seconds = static_cast<double>(ticks) / static_cast<double>(TicksPerSecond());
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    }
+    void Yield() override { std::this_thread::yield(); }
+};
+
+// What the game asks for before the start.
+struct Settings {
+    std::string caption;
+    int screenWidth = 640;
+    int screenHeight = 480;
+    int refreshRate = 60;
+    int clientWidth = 0; // 0: the screen size
+    int clientHeight = 0;
+    bool windowed = true;
+};
+
+struct WindowState {
+    SDL_Window *window = nullptr;
+    SDL_Renderer *renderer = nullptr;
+    SDL_Texture *backBuffer = nullptr;
+    bool running = false;
+    bool closed = false;
+    bool focused = true;
+    bool minimised = false;
+    std::uint64_t frames = 0;
+    std::uint64_t firstFrameAt = 0;
+    std::uint64_t pausedTicks = 0;
+};
+
+Settings gSettings;
+WindowState gState;
+CInstanceLock gLock;
+CSdlPacerClock gClock;
+CFramePacer gPacer(gClock, 60);
+
+bool SizeUsable(int width, int height) {
+    return width > 0 && height > 0 && width <= kLargestScreen && height <= kLargestScreen;
+}
+
+bool OpenWindow() {
+    const std::string caption = plat::ShiftJisToUtf8(gSettings.caption.c_str());
+    const int width = gSettings.clientWidth > 0 ? gSettings.clientWidth : gSettings.screenWidth;
+    const int height = gSettings.clientHeight > 0 ? gSettings.clientHeight : gSettings.screenHeight;
+    const Uint32 flags = gSettings.windowed ? SDL_WINDOW_SHOWN : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    gState.window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (gState.window == nullptr) {
+        plat::LogLine("start failed: no window (%s)", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+// Accelerated where the machine has it, the software renderer otherwise. No
+// vsync: the pacer alone sets the rate.
+bool OpenRenderer() {
+    gState.renderer = SDL_CreateRenderer(gState.window, -1,
+                                         SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (gState.renderer == nullptr) {
+        plat::LogLine("no accelerated renderer (%s), using software", SDL_GetError());
+        gState.renderer = SDL_CreateRenderer(gState.window, -1,
+                                             SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (gState.renderer == nullptr) {
+        plat::LogLine("start failed: no renderer (%s)", SDL_GetError());
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(gState.renderer, &info);
+    plat::LogLine("renderer: %s", info.name != nullptr ? info.name : "?");
+    // Any window size or a full screen shows the whole frame, letterboxed.
+    SDL_RenderSetLogicalSize(gState.renderer, gSettings.screenWidth, gSettings.screenHeight);
+    return true;
+}
+
+bool OpenBackBuffer() {
+    gState.backBuffer =
+        SDL_CreateTexture(gState.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                          gSettings.screenWidth, gSettings.screenHeight);
+    if (gState.backBuffer == nullptr) {
+        plat::LogLine("start failed: no back buffer (%s)", SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureBlendMode(gState.backBuffer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(gState.renderer, gState.backBuffer);
+    SDL_SetRenderDrawColor(gState.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(gState.renderer);
+    return true;
+}
+
+void CloseVideo() {
+    if (gState.backBuffer != nullptr) {
+        SDL_DestroyTexture(gState.backBuffer);
+    }
+    if (gState.renderer != nullptr) {
+        SDL_DestroyRenderer(gState.renderer);
+    }
+    if (gState.window != nullptr) {
+        SDL_DestroyWindow(gState.window);
+    }
+    gState = WindowState{};
+}
+
+void StartServices() {
+    plat::RandomStart();
+    plat::ImagesStart();
+    plat::TextStart();
+    plat::SoundStart();
+    plat::InputStart();
+}
+
+void EndServices() {
+    plat::InputEnd();
+    plat::SoundEnd();
+    plat::TextEnd();
+    plat::ImagesEnd();
+}
+
+void LogFrameRate() {
+    double seconds = 0.0;
+    if (gState.frames > 0) {
+        const std::uint64_t ticks =
+            SDL_GetPerformanceCounter() - gState.firstFrameAt - gState.pausedTicks;
+        seconds = static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+    const double rate = seconds > 0.0 ? static_cast<double>(gState.frames) / seconds : 0.0;
+    plat::LogLine("end: %llu frames in %.2f s (%.2f per second)",
+                  static_cast<unsigned long long>(gState.frames), seconds, rate);
+}
+
+bool Active() { return gState.focused && !gState.minimised; }
+
+void HandleWindowEvent(const SDL_WindowEvent &event) {
+    switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        gState.closed = true;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        gState.focused = false;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        gState.focused = true;
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        gState.minimised = true;
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+        gState.minimised = false;
+        break;
+    default:
+        break;
+    }
+}
+
+void HandleEvent(const SDL_Event &event) {
+    plat::InputHandleEvent(event);
+    if (event.type == SDL_QUIT) {
+        gState.closed = true;
+    } else if (event.type == SDL_WINDOWEVENT) {
+        HandleWindowEvent(event.window);
+    }
+}
+
+// The game pauses here while the window is inactive: nothing moves, and the
+// pacing starts a new schedule afterwards instead of rushing to catch up.
+void WaitUntilActive() {
+    plat::LogLine("window inactive: paused");
+    const std::uint64_t from = SDL_GetPerformanceCounter();
+    SDL_Event event;
+    while (!gState.closed && !Active()) {
+        if (SDL_WaitEvent(&event) == 0) {
+            plat::LogLine("waiting for window events failed (%s)", SDL_GetError());
+            break;
+        }
+        HandleEvent(event);
+    }
+    gState.pausedTicks += SDL_GetPerformanceCounter() - from;
+    gPacer.Reanchor();
+    plat::LogLine("window %s", gState.closed ? "closed while paused" : "active again");
+}
+
+} // namespace
 
 namespace plat {
-bool IsRunning() { return false; }
-SDL_Renderer* Renderer() { return nullptr; }
-SDL_Window* Window() { return nullptr; }
+
+bool IsRunning() { return gState.running; }
+SDL_Renderer *Renderer() { return gState.running ? gState.renderer : nullptr; }
+SDL_Window *Window() { return gState.running ? gState.window : nullptr; }
+
+Uint32 ReadBackBufferPixel(int x, int y) {
+    if (!gState.running || x < 0 || y < 0 || x >= gSettings.screenWidth ||
+        y >= gSettings.screenHeight) {
+        return 0;
+    }
+    SDL_SetRenderTarget(gState.renderer, gState.backBuffer);
+    const SDL_Rect rect{x, y, 1, 1};
+    Uint32 pixel = 0;
+    if (SDL_RenderReadPixels(gState.renderer, &rect, SDL_PIXELFORMAT_ARGB8888, &pixel,
+                             sizeof(pixel)) != 0) {
+        return 0;
+    }
+    return pixel;
+}
+
+std::uint64_t PresentedFrames() { return gState.frames; }
+
 } // namespace plat
 
-int SetWindowCaption(const char*) { return 0; }
-int SetScreenMode(int, int, int, int) { return 0; }
-int SetWindowClientSize(int, int) { return 0; }
-int ChangeWindowMode(int) { return 0; }
-int StartPlatform() { return -1; }
-int EndPlatform() { return 0; }
-int SelectDrawTarget(int) { return -1; }
-int PresentFrame() { return -1; }
-int PumpWindowMessages() { return -1; }
-int ClearFrame(const ClearRect*) { return -1; }
+int SetWindowCaption(const char *caption) {
+    if (gState.running) {
+        return 0;
+    }
+    gSettings.caption = caption != nullptr ? caption : "";
+    return 0;
+}
+
+int SetScreenMode(int width, int height, int, int refreshRate) {
+    if (gState.running) {
+        return 0;
+    }
+    if (!SizeUsable(width, height) || refreshRate < 0 || refreshRate > 1000) {
+        return -1;
+    }
+    gSettings.screenWidth = width;
+    gSettings.screenHeight = height;
+    // 0 asks for no particular rate.
+    gSettings.refreshRate = refreshRate > 0 ? refreshRate : 60;
+    return 0;
+}
+
+int SetWindowClientSize(int width, int height) {
+    if (gState.running) {
+        return 0;
+    }
+    if (!SizeUsable(width, height)) {
+        return -1;
+    }
+    gSettings.clientWidth = width;
+    gSettings.clientHeight = height;
+    return 0;
+}
+
+int ChangeWindowMode(int windowed) {
+    if (gState.running) {
+        return 0;
+    }
+    gSettings.windowed = windowed != 0;
+    return 0;
+}
+
+int StartPlatform() {
+    if (gState.running) {
+        return 0;
+    }
+    if (!gLock.Acquire()) {
+        plat::LogLine("start refused: another copy of the game is running");
+        return -1;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        plat::LogLine("start failed: no video (%s)", SDL_GetError());
+        gLock.Release();
+        return -1;
+    }
+    plat::LogLine("start: video driver %s", SDL_GetCurrentVideoDriver());
+    if (!OpenWindow() || !OpenRenderer() || !OpenBackBuffer()) {
+        CloseVideo();
+        SDL_Quit();
+        gLock.Release();
+        return -1;
+    }
+    gState.running = true;
+    gPacer.SetRate(gSettings.refreshRate);
+    StartServices();
+    return 0;
+}
+
+int EndPlatform() {
+    if (!gState.running) {
+        return 0;
+    }
+    EndServices();
+    LogFrameRate();
+    CloseVideo();
+    SDL_Quit();
+    gLock.Release();
+    return 0;
+}
+
+int SelectDrawTarget(int target) {
+    if (!gState.running || target != kDrawTargetBackBuffer) {
+        return -1;
+    }
+    return SDL_SetRenderTarget(gState.renderer, gState.backBuffer) == 0 ? 0 : -1;
+}
+
+int PresentFrame() {
+    if (!gState.running || gState.closed) {
+        return -1;
+    }
+    gPacer.WaitForNextFrame();
+    if (gState.frames == 0) {
+        gState.firstFrameAt = SDL_GetPerformanceCounter();
+    }
+    SDL_SetRenderTarget(gState.renderer, nullptr);
+    SDL_SetRenderDrawColor(gState.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(gState.renderer);
+    SDL_RenderCopy(gState.renderer, gState.backBuffer, nullptr, nullptr);
+    SDL_RenderPresent(gState.renderer);
+    SDL_SetRenderTarget(gState.renderer, gState.backBuffer);
+    ++gState.frames;
+    return 0;
+}
+
+int PumpWindowMessages() {
+    if (!gState.running || gState.closed) {
+        return -1;
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        HandleEvent(event);
+    }
+    if (!gState.closed && !Active()) {
+        WaitUntilActive();
+    }
+    return gState.closed ? -1 : 0;
+}
+
+int ClearFrame(const ClearRect *rect) {
+    if (!gState.running) {
+        return -1;
+    }
+    SDL_SetRenderDrawBlendMode(gState.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(gState.renderer, 0, 0, 0, 255);
+    if (rect == nullptr) {
+        return SDL_RenderClear(gState.renderer) == 0 ? 0 : -1;
+    }
+    // Clamped first, so that far-off corners cannot overflow the width.
+    const int left = std::max(rect->left, 0);
+    const int top = std::max(rect->top, 0);
+    const int right = std::min(rect->right, gSettings.screenWidth);
+    const int bottom = std::min(rect->bottom, gSettings.screenHeight);
+    if (right <= left || bottom <= top) {
+        return 0;
+    }
+    const SDL_Rect area{left, top, right - left, bottom - top};
+    return SDL_RenderFillRect(gState.renderer, &area) == 0 ? 0 : -1;
+}

@@ -1,0 +1,28 @@
+// Keeps a second copy of the game from running for the same user: an
+// advisory lock on a file in the user's runtime directory (XDG_RUNTIME_DIR),
+// or in the temporary directory when that is unset. The system drops the lock
+// when the process ends, however it ends, so a crash never leaves it behind.
+#pragma once
+
+#include <string>
+
+class CInstanceLock {
+public:
+    CInstanceLock() = default;
+    ~CInstanceLock() { Release(); }
+    CInstanceLock(const CInstanceLock &) = delete;
+    CInstanceLock &operator=(const CInstanceLock &) = delete;
+
+    // True when this object now holds the lock, or when the lock file cannot
+    // be opened at all (then no copy can hold it, and the game still runs).
+    // False while another holder, in this process or another, has it.
+    bool Acquire();
+    void Release();
+    bool IsHeld() const { return mFd >= 0; }
+
+    // The lock file's path, from the environment as it is now.
+    static std::string LockPath();
+
+private:
+    int mFd = -1;
+};

@@ -1,0 +1,21 @@
+// Hooks of the window, image and random services for the layer's own tests.
+// The game never calls these.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace plat {
+
+// The back buffer's pixel at (x, y) as 0xAARRGGBB, read back from the
+// renderer; 0 while not running or outside the buffer.
+Uint32 ReadBackBufferPixel(int x, int y);
+
+// Frames shown by PresentFrame since the start.
+std::uint64_t PresentedFrames();
+
+// Restarts the random generator from a fixed seed.
+void SeedRandom(std::uint64_t seed);
+
+} // namespace plat

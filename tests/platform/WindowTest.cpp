@@ -1,0 +1,253 @@
+#include "platform/InstanceLock.h"
+#include "platform/Internal.h"
+#include "platform/Platform.h"
+#include "platform/VideoTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetWindowCaption("Tavrelline");
+        SetScreenMode(640, 480, 16, 60);
+        SetWindowClientSize(640, 480);
+        ChangeWindowMode(1);
+        ASSERT_EQ(StartPlatform(), 0);
+        ASSERT_EQ(SelectDrawTarget(kDrawTargetBackBuffer), 0);
+    }
+    void TearDown() override { EndPlatform(); }
+};
+
+void PushWindowEvent(SDL_WindowEventID id) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = static_cast<Uint8>(id);
+    event.window.windowID = SDL_GetWindowID(plat::Window());
+    SDL_PushEvent(&event);
+}
+
+std::string LastLogLineContaining(const std::string &text) {
+    std::ifstream file("Log.txt");
+    std::string line;
+    std::string found;
+    while (std::getline(file, line)) {
+        if (line.find(text) != std::string::npos) {
+            found = line;
+        }
+    }
+    return found;
+}
+
+double Seconds(std::chrono::steady_clock::duration duration) {
+    return std::chrono::duration<double>(duration).count();
+}
+
+} // namespace
+
+TEST_F(WindowTest, OpensTheWindowWithItsCaptionAndClientSize) {
+    ASSERT_NE(plat::Window(), nullptr);
+    ASSERT_NE(plat::Renderer(), nullptr);
+    EXPECT_TRUE(plat::IsRunning());
+    EXPECT_STREQ(SDL_GetWindowTitle(plat::Window()), "Tavrelline");
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(plat::Window(), &width, &height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    EXPECT_NE(LastLogLineContaining("renderer:"), "");
+}
+
+TEST_F(WindowTest, SettingsAfterTheStartChangeNothing) {
+    EXPECT_EQ(SetWindowCaption("Other"), 0);
+    EXPECT_EQ(SetWindowClientSize(320, 240), 0);
+    EXPECT_STREQ(SDL_GetWindowTitle(plat::Window()), "Tavrelline");
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(plat::Window(), &width, &height);
+    EXPECT_EQ(width, 640);
+}
+
+TEST_F(WindowTest, OnlyTheBackBufferIsADrawTarget) {
+    EXPECT_EQ(SelectDrawTarget(kDrawTargetBackBuffer), 0);
+    EXPECT_EQ(SelectDrawTarget(0), -1);
+    EXPECT_EQ(SelectDrawTarget(-1), -1);
+}
+
+TEST_F(WindowTest, ClearFrameBlackensTheWholeBufferOrARectangle) {
+    SDL_SetRenderDrawColor(plat::Renderer(), 255, 255, 255, 255);
+    SDL_RenderClear(plat::Renderer());
+    const ClearRect rect{10, 20, 30, 40};
+    ASSERT_EQ(ClearFrame(&rect), 0);
+    EXPECT_EQ(plat::ReadBackBufferPixel(10, 20), 0xFF000000u);
+    EXPECT_EQ(plat::ReadBackBufferPixel(29, 39), 0xFF000000u);
+    EXPECT_EQ(plat::ReadBackBufferPixel(30, 39), 0xFFFFFFFFu);
+    EXPECT_EQ(plat::ReadBackBufferPixel(29, 40), 0xFFFFFFFFu);
+
+    const ClearRect farOff{-2147483647, -2147483647, 2147483647, 5};
+    ASSERT_EQ(ClearFrame(&farOff), 0);
+    EXPECT_EQ(plat::ReadBackBufferPixel(639, 4), 0xFF000000u);
+    EXPECT_EQ(plat::ReadBackBufferPixel(639, 5), 0xFFFFFFFFu);
+
+    ASSERT_EQ(ClearFrame(nullptr), 0);
+    EXPECT_EQ(plat::ReadBackBufferPixel(639, 479), 0xFF000000u);
+}
+
+TEST_F(WindowTest, PresentingKeepsTheBackBufferAsTheDrawTarget) {
+    ASSERT_EQ(PresentFrame(), 0);
+    EXPECT_EQ(SDL_GetRenderTarget(plat::Renderer()) != nullptr, true);
+    EXPECT_EQ(plat::PresentedFrames(), 1u);
+}
+
+TEST_F(WindowTest, PresentationRunsAtSixtyFramesPerSecondWithoutDrift) {
+    constexpr int kFrames = 31;
+    // The schedule starts at the first frame; the renderer's first
+    // presentations are slow to return while it warms up.
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(PresentFrame(), 0);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 1; i < kFrames; ++i) {
+        ASSERT_EQ(PresentFrame(), 0);
+        ASSERT_EQ(PumpWindowMessages(), 0);
+    }
+    const double seconds = Seconds(std::chrono::steady_clock::now() - start);
+    // Thirty periods after the first frame: a 1000/60 ms integer step or a
+    // sleep of whole milliseconds would land 10 ms or more away.
+    EXPECT_NEAR(seconds, 30.0 / 60.0, 0.004);
+    EXPECT_NEAR(30.0 / seconds, 60.0, 0.5);
+}
+
+TEST_F(WindowTest, ClosingTheWindowEndsPresentationAndMessages) {
+    ASSERT_EQ(PumpWindowMessages(), 0);
+    PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    EXPECT_EQ(PumpWindowMessages(), -1);
+    EXPECT_EQ(PresentFrame(), -1);
+    EXPECT_EQ(PumpWindowMessages(), -1);
+}
+
+TEST_F(WindowTest, AQuitRequestEndsMessages) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_EQ(PumpWindowMessages(), -1);
+    EXPECT_EQ(PresentFrame(), -1);
+}
+
+TEST_F(WindowTest, FocusLostAndRegainedWithinOnePumpDoesNotPause) {
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_EQ(PumpWindowMessages(), 0);
+}
+
+// Each way of losing the window blocks the game until the matching way back.
+TEST_F(WindowTest, AnInactiveWindowPausesUntilActiveAgain) {
+    const struct {
+        SDL_WindowEventID away;
+        SDL_WindowEventID back;
+    } cases[] = {
+        {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+        {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+    };
+    for (const auto &c : cases) {
+        PushWindowEvent(c.away);
+        const auto start = std::chrono::steady_clock::now();
+        std::thread wake([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            PushWindowEvent(c.back);
+        });
+        EXPECT_EQ(PumpWindowMessages(), 0);
+        wake.join();
+        EXPECT_GE(Seconds(std::chrono::steady_clock::now() - start), 0.14);
+    }
+}
+
+TEST_F(WindowTest, ClosingAnInactiveWindowEndsThePause) {
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    std::thread close([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    });
+    EXPECT_EQ(PumpWindowMessages(), -1);
+    close.join();
+    EXPECT_EQ(PresentFrame(), -1);
+}
+
+TEST_F(WindowTest, AfterAPauseTheNextFrameIsShownAtOnce) {
+    ASSERT_EQ(PresentFrame(), 0);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    std::thread wake([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    });
+    ASSERT_EQ(PumpWindowMessages(), 0);
+    wake.join();
+    // Without a new schedule the next frames would rush through the pause.
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(PresentFrame(), 0);
+    }
+    EXPECT_GE(Seconds(std::chrono::steady_clock::now() - start), 3.0 / 60.0 - 0.002);
+}
+
+TEST_F(WindowTest, EndLineCountsThePresentedFrames) {
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_EQ(PresentFrame(), 0);
+    }
+    EndPlatform();
+    const std::string line = LastLogLineContaining("end:");
+    EXPECT_NE(line.find("end: 7 frames in 0.1"), std::string::npos) << line;
+}
+
+TEST(WindowLifecycle, StartsAndEndsManyTimes) {
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(StartPlatform(), 0);
+        EXPECT_EQ(StartPlatform(), 0) << "a second start changes nothing";
+        EXPECT_EQ(PresentFrame(), 0);
+        EXPECT_EQ(EndPlatform(), 0);
+        EXPECT_FALSE(plat::IsRunning());
+        EXPECT_EQ(plat::Renderer(), nullptr);
+        EXPECT_EQ(PresentFrame(), -1);
+        EXPECT_EQ(EndPlatform(), 0);
+    }
+}
+
+TEST(WindowLifecycle, ASecondCopyIsRefusedWithoutAWindow) {
+    CInstanceLock otherCopy;
+    ASSERT_TRUE(otherCopy.Acquire());
+    ASSERT_TRUE(otherCopy.IsHeld());
+    EXPECT_EQ(StartPlatform(), -1);
+    EXPECT_FALSE(plat::IsRunning());
+    EXPECT_EQ(plat::Window(), nullptr);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    EXPECT_EQ(PresentFrame(), -1);
+    EXPECT_EQ(PumpWindowMessages(), -1);
+    EXPECT_NE(LastLogLineContaining("another copy"), "");
+
+    otherCopy.Release();
+    EXPECT_EQ(StartPlatform(), 0);
+    CInstanceLock thirdCopy;
+    EXPECT_FALSE(thirdCopy.Acquire());
+    EndPlatform();
+    EXPECT_TRUE(thirdCopy.Acquire());
+}
+
+TEST(WindowLifecycle, UnusableSettingsAreRefusedAndTheOldOnesKept) {
+    EXPECT_EQ(SetScreenMode(0, 480, 16, 60), -1);
+    EXPECT_EQ(SetScreenMode(640, 100000, 16, 60), -1);
+    EXPECT_EQ(SetWindowClientSize(-640, 480), -1);
+    ASSERT_EQ(StartPlatform(), 0);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(plat::Window(), &width, &height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    EndPlatform();
+}
