@@ -136,13 +136,19 @@ int DrawTextFormatWithFont(int x, int y, unsigned int colour, int font,
 // ---------------------------------------------------------------------------
 // Sound
 
-// Loads an Ogg Vorbis file as a playable sound that can sound playBuffers
-// times at once. The third argument is ignored (-1 is the default). Returns
-// the handle, or -1 (with a Log.txt line) when the file cannot be loaded.
+// Loads an Ogg Vorbis file (mono or stereo, at most 10 minutes long) as a
+// playable sound that can sound playBuffers times at once (1 to 16). The file
+// is decoded whole before the call returns. The third argument is ignored (-1
+// is the default). Returns the handle, or -1 (with a Log.txt line naming the
+// file and the reason) when the file is missing, empty, cut short, not Ogg
+// Vorbis, of more than two channels or too long.
 int LoadSoundFile(const char* path, int playBuffers, int unused);
 
 // Sets the point, in milliseconds from the start, to which a looped play goes
-// back when it reaches the end of the sound. Time first, handle second.
+// back when it reaches the end of the sound. Time first, handle second. A
+// point at or past the end loops from the beginning. Takes effect at the next
+// time round, also for a play already going. Returns 0, or -1 for a negative
+// time or an invalid handle.
 int SetSoundLoopStart(int milliseconds, int handle);
 
 // Play types for StartSound.
@@ -150,11 +156,13 @@ constexpr int kPlayOnce = 1; // once, in the background
 constexpr int kPlayLoop = 3; // looped from the loop start, in the background
 
 // Starts the sound in the background and returns at once. fromStart 1 starts
-// it at its beginning. When every play buffer is busy, the oldest play is
-// restarted.
+// it at its beginning; 0 resumes where HaltSound last stopped it. When every
+// play buffer is busy, the oldest play is restarted. Returns 0, or -1 for an
+// invalid handle or another play type.
 int StartSound(int handle, int playType, int fromStart);
 
-// Stops every playing instance of the sound.
+// Stops every playing instance of the sound. Returns 0, or -1 for an invalid
+// handle.
 int HaltSound(int handle);
 
 // 1 while any instance of the sound is playing, 0 while none is, -1 for a

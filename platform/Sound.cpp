@@ -1,14 +1,226 @@
-// Placeholder until the sound service lands.
+// Sounds: Ogg Vorbis files decoded at load, played by our own mixer from the
+// SDL audio callback. The callback runs on SDL's audio thread; the game's
+// calls take the device lock only to hand the mixer a small command, and
+// decode, convert and allocate before taking it.
 #include "platform/Internal.h"
+#include "platform/Mixer.h"
+#include "platform/OggDecoder.h"
 #include "platform/Platform.h"
 
+#include <array>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace plat {
-void SoundStart() {}
-void SoundEnd() {}
+namespace {
+
+constexpr int kMaxSounds = CMixer::kMaxSounds;
+// Handles carry the number of the platform start that issued them, so a
+// handle kept across EndPlatform and a new StartPlatform names nothing.
+constexpr int kGenerations = 0x7fffffff / kMaxSounds - 1;
+
+enum class AudioDriver { None, Subsystem, DummyFallback };
+
+AudioDriver gDriver = AudioDriver::None;
+SDL_AudioDeviceID gDevice = 0;
+std::unique_ptr<CMixer> gMixer;
+int gRate = 44100;
+std::array<std::vector<std::int16_t>, kMaxSounds> gSamples;
+int gSoundCount = 0;
+int gGeneration = 0;
+// Without any device the mixer is moved on by the clock, so that a sound
+// still stops "playing" once its length has passed.
+Uint64 gClockLast = 0;
+Uint64 gClockCarry = 0;
+
+void AdvanceByClock() {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const Uint64 elapsed = now - gClockLast;
+    const Uint64 rate = static_cast<Uint64>(gRate);
+    const Uint64 part = (elapsed % frequency) * rate + gClockCarry;
+    gMixer->Skip(static_cast<std::size_t>(elapsed / frequency * rate + part / frequency));
+    gClockCarry = part % frequency;
+    gClockLast = now;
+}
+
+// Held around every mixer call of the main thread.
+class CMixerAccess {
+public:
+    CMixerAccess() {
+        if (gDevice != 0) {
+            SDL_LockAudioDevice(gDevice);
+        } else {
+            AdvanceByClock();
+        }
+    }
+    ~CMixerAccess() {
+        if (gDevice != 0) {
+            SDL_UnlockAudioDevice(gDevice);
+        }
+    }
+    CMixerAccess(const CMixerAccess &) = delete;
+    CMixerAccess &operator=(const CMixerAccess &) = delete;
+};
+
+void FillAudio(void *, Uint8 *stream, int length) {
+    const auto frameBytes = static_cast<std::size_t>(gMixer->Channels()) * sizeof(std::int16_t);
+    const std::size_t frames = static_cast<std::size_t>(length) / frameBytes;
+    gMixer->Mix(reinterpret_cast<std::int16_t *>(stream), frames);
+    std::memset(stream + frames * frameBytes, 0,
+                static_cast<std::size_t>(length) - frames * frameBytes);
+}
+
+bool OpenDevice() {
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = FillAudio;
+    SDL_AudioSpec have{};
+    // The format stays ours (SDL converts if the hardware differs); rate and
+    // channels are the device's, and every sound is converted to them at load.
+    gDevice =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (gDevice == 0) {
+        LogLine("Audio: no device on driver %s: %s", SDL_GetCurrentAudioDriver(), SDL_GetError());
+        return false;
+    }
+    gMixer = std::make_unique<CMixer>(have.channels);
+    gRate = have.freq;
+    LogLine("Audio: driver %s, %d Hz, %d channels, signed 16-bit, %d-frame buffer",
+            SDL_GetCurrentAudioDriver(), have.freq, have.channels, have.samples);
+    SDL_PauseAudioDevice(gDevice, 0);
+    return true;
+}
+
+int SlotOf(int handle) {
+    if (!IsRunning() || !gMixer || handle <= 0) {
+        return -1;
+    }
+    const int index = handle - 1;
+    const int slot = index % kMaxSounds;
+    return index / kMaxSounds == gGeneration && slot < gSoundCount ? slot : -1;
+}
+
+} // namespace
+
+void SoundStart() {
+    gGeneration = (gGeneration + 1) % kGenerations;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        gDriver = AudioDriver::Subsystem;
+        if (OpenDevice()) {
+            return;
+        }
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    } else {
+        LogLine("Audio: the audio driver does not start: %s", SDL_GetError());
+    }
+    // SDL does not fall back by itself; the game then runs silent.
+    if (SDL_AudioInit("dummy") == 0) {
+        gDriver = AudioDriver::DummyFallback;
+        LogLine("Audio: running silent on the dummy driver");
+        if (OpenDevice()) {
+            return;
+        }
+        SDL_AudioQuit();
+    }
+    gDriver = AudioDriver::None;
+    gRate = 44100;
+    gMixer = std::make_unique<CMixer>(2);
+    gClockLast = SDL_GetPerformanceCounter();
+    gClockCarry = 0;
+    LogLine("Audio: no audio device; sounds run silent on the clock");
+}
+
+void SoundEnd() {
+    // Closing waits for the callback to finish, so the samples can go after.
+    if (gDevice != 0) {
+        SDL_CloseAudioDevice(gDevice);
+        gDevice = 0;
+    }
+    if (gDriver == AudioDriver::Subsystem) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    } else if (gDriver == AudioDriver::DummyFallback) {
+        SDL_AudioQuit();
+    }
+    gDriver = AudioDriver::None;
+    gMixer.reset();
+    for (std::vector<std::int16_t> &samples : gSamples) {
+        samples = {};
+    }
+    gSoundCount = 0;
+}
+
 } // namespace plat
 
-int LoadSoundFile(const char*, int, int) { return -1; }
-int SetSoundLoopStart(int, int) { return -1; }
-int StartSound(int, int, int) { return -1; }
-int HaltSound(int) { return -1; }
-int IsSoundPlaying(int) { return -1; }
+using namespace plat;
+
+int LoadSoundFile(const char *path, int playBuffers, int) {
+    if (!IsRunning() || !gMixer) {
+        return -1;
+    }
+    const char *shown = path != nullptr ? path : "(no name)";
+    if (gSoundCount >= kMaxSounds) {
+        LogLine("Sound \"%s\" not loaded: already %d sounds loaded", shown, kMaxSounds);
+        return -1;
+    }
+    std::vector<std::int16_t> samples;
+    std::string reason;
+    if (!DecodeOggFile(path, gRate, gMixer->Channels(), samples, reason)) {
+        LogLine("Sound \"%s\" not loaded: %s", shown, reason.c_str());
+        return -1;
+    }
+    const int slot = gSoundCount++;
+    gSamples[static_cast<std::size_t>(slot)] = std::move(samples);
+    const std::vector<std::int16_t> &held = gSamples[static_cast<std::size_t>(slot)];
+    CMixerAccess access;
+    gMixer->Attach(slot, held.data(), held.size() / static_cast<std::size_t>(gMixer->Channels()),
+                   playBuffers);
+    return gGeneration * kMaxSounds + slot + 1;
+}
+
+int SetSoundLoopStart(int milliseconds, int handle) {
+    const int slot = SlotOf(handle);
+    if (slot < 0 || milliseconds < 0) {
+        return -1;
+    }
+    const auto frame =
+        static_cast<std::size_t>(static_cast<long long>(milliseconds) * gRate / 1000);
+    CMixerAccess access;
+    gMixer->SetLoopStart(slot, frame);
+    return 0;
+}
+
+int StartSound(int handle, int playType, int fromStart) {
+    const int slot = SlotOf(handle);
+    if (slot < 0 || (playType != kPlayOnce && playType != kPlayLoop)) {
+        return -1;
+    }
+    CMixerAccess access;
+    gMixer->Start(slot, playType == kPlayLoop, fromStart != 0);
+    return 0;
+}
+
+int HaltSound(int handle) {
+    const int slot = SlotOf(handle);
+    if (slot < 0) {
+        return -1;
+    }
+    CMixerAccess access;
+    gMixer->Halt(slot);
+    return 0;
+}
+
+int IsSoundPlaying(int handle) {
+    const int slot = SlotOf(handle);
+    if (slot < 0) {
+        return -1;
+    }
+    CMixerAccess access;
+    return gMixer->IsPlaying(slot) ? 1 : 0;
+}

@@ -1,0 +1,158 @@
+#include "platform/Mixer.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+
+namespace plat {
+
+CMixer::CMixer(int channels)
+    : mChannels(std::clamp(channels, 1, kMaxChannels)),
+      mSlots(std::make_unique<std::array<Slot, kMaxSounds>>()) {}
+
+CMixer::Slot *CMixer::Find(int slot) {
+    if (slot < 0 || slot >= kMaxSounds) {
+        return nullptr;
+    }
+    Slot &found = (*mSlots)[static_cast<std::size_t>(slot)];
+    return found.samples != nullptr ? &found : nullptr;
+}
+
+const CMixer::Slot *CMixer::Find(int slot) const { return const_cast<CMixer *>(this)->Find(slot); }
+
+void CMixer::Attach(int slot, const std::int16_t *samples, std::size_t frames, int voices) {
+    if (slot < 0 || slot >= kMaxSounds || samples == nullptr || frames == 0) {
+        return;
+    }
+    Slot &target = (*mSlots)[static_cast<std::size_t>(slot)];
+    target = Slot{};
+    target.samples = samples;
+    target.frames = frames;
+    target.voiceCount = std::clamp(voices, 1, kMaxVoices);
+    mSlotsInUse = std::max(mSlotsInUse, slot + 1);
+}
+
+void CMixer::Detach(int slot) {
+    if (Find(slot) != nullptr) {
+        (*mSlots)[static_cast<std::size_t>(slot)] = Slot{};
+    }
+}
+
+void CMixer::SetLoopStart(int slot, std::size_t frame) {
+    if (Slot *target = Find(slot)) {
+        target->loopStart = frame;
+    }
+}
+
+void CMixer::Start(int slot, bool loop, bool fromStart) {
+    Slot *target = Find(slot);
+    if (target == nullptr) {
+        return;
+    }
+    auto voices = std::span(target->voices).first(static_cast<std::size_t>(target->voiceCount));
+    auto chosen =
+        std::find_if(voices.begin(), voices.end(), [](const Voice &v) { return !v.active; });
+    if (chosen == voices.end()) {
+        chosen = std::min_element(voices.begin(), voices.end(), [](const Voice &a, const Voice &b) {
+            return a.started < b.started;
+        });
+    }
+    const std::size_t position = fromStart ? 0 : target->resumeAt;
+    *chosen = Voice{true, loop, position < target->frames ? position : 0, ++mStarts};
+}
+
+void CMixer::Halt(int slot) {
+    Slot *target = Find(slot);
+    if (target == nullptr) {
+        return;
+    }
+    std::uint64_t newest = 0;
+    for (Voice &voice : target->voices) {
+        if (voice.active && voice.started > newest) {
+            newest = voice.started;
+            target->resumeAt = voice.position;
+        }
+        voice.active = false;
+    }
+}
+
+bool CMixer::IsPlaying(int slot) const {
+    const Slot *target = Find(slot);
+    return target != nullptr && std::any_of(target->voices.begin(), target->voices.end(),
+                                            [](const Voice &v) { return v.active; });
+}
+
+std::size_t CMixer::LoopFrame(const Slot &slot) {
+    return slot.loopStart < slot.frames ? slot.loopStart : 0;
+}
+
+void CMixer::Mix(std::int16_t *out, std::size_t frames) {
+    const auto channels = static_cast<std::size_t>(mChannels);
+    for (std::size_t done = 0; done < frames; done += kChunkFrames) {
+        MixChunk(out + done * channels, std::min(kChunkFrames, frames - done));
+    }
+}
+
+void CMixer::MixChunk(std::int16_t *out, std::size_t frames) {
+    std::array<std::int32_t, kChunkFrames * kMaxChannels> sum{};
+    for (int i = 0; i < mSlotsInUse; ++i) {
+        Slot &slot = (*mSlots)[static_cast<std::size_t>(i)];
+        for (Voice &voice : slot.voices) {
+            if (voice.active) {
+                AddVoice(slot, voice, sum.data(), frames);
+            }
+        }
+    }
+    const std::size_t count = frames * static_cast<std::size_t>(mChannels);
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i] = static_cast<std::int16_t>(std::clamp<std::int32_t>(sum[i], INT16_MIN, INT16_MAX));
+    }
+}
+
+void CMixer::AddVoice(const Slot &slot, Voice &voice, std::int32_t *sum, std::size_t frames) const {
+    const auto channels = static_cast<std::size_t>(mChannels);
+    std::size_t written = 0;
+    while (written < frames && voice.active) {
+        const std::size_t take = std::min(slot.frames - voice.position, frames - written);
+        const std::int16_t *from = slot.samples + voice.position * channels;
+        std::int32_t *to = sum + written * channels;
+        for (std::size_t i = 0; i < take * channels; ++i) {
+            to[i] += from[i];
+        }
+        written += take;
+        voice.position += take;
+        if (voice.position >= slot.frames) {
+            voice.active = voice.loop;
+            voice.position = voice.loop ? LoopFrame(slot) : 0;
+        }
+    }
+}
+
+void CMixer::Skip(std::size_t frames) {
+    for (int i = 0; i < mSlotsInUse; ++i) {
+        Slot &slot = (*mSlots)[static_cast<std::size_t>(i)];
+        for (Voice &voice : slot.voices) {
+            if (voice.active) {
+                SkipVoice(slot, voice, frames);
+            }
+        }
+    }
+}
+
+void CMixer::SkipVoice(const Slot &slot, Voice &voice, std::size_t frames) {
+    const std::size_t left = slot.frames - voice.position;
+    if (frames < left) {
+        voice.position += frames;
+        return;
+    }
+    if (!voice.loop) {
+        voice = Voice{};
+        return;
+    }
+    // Past the end a looped play only ever goes round the looped part, so a
+    // long skip costs no more than a short one.
+    const std::size_t loopFrame = LoopFrame(slot);
+    voice.position = loopFrame + (frames - left) % (slot.frames - loopFrame);
+}
+
+} // namespace plat

@@ -1,0 +1,84 @@
+// The game's own sound mixer: decoded sounds, a few voices per sound, and a
+// Mix that sums the playing voices into the output.
+//
+// The mixer knows nothing of the audio device. It never allocates, frees,
+// locks or waits after construction, so the audio callback can call Mix
+// directly. It is not thread-safe by itself: the owner holds the device lock
+// around every call made from another thread.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace plat {
+
+class CMixer {
+public:
+    static constexpr int kMaxSounds = 256;
+    static constexpr int kMaxVoices = 16;
+    static constexpr int kMaxChannels = 8;
+
+    // channels: interleaved samples per frame, in every sound and in the output.
+    explicit CMixer(int channels);
+
+    int Channels() const { return mChannels; }
+
+    // Puts a decoded sound into a slot (0 .. kMaxSounds-1) with voices plays
+    // that can sound at once (clamped to 1 .. kMaxVoices). The mixer only
+    // reads the samples; the caller keeps them alive and unchanged until it
+    // takes the sound out with Detach or destroys the mixer.
+    void Attach(int slot, const std::int16_t *samples, std::size_t frames, int voices);
+    // Silences the slot and forgets its samples.
+    void Detach(int slot);
+
+    // The frame to which a looped play goes back at the end of the sound. A
+    // loop start at or past the end loops from the beginning.
+    void SetLoopStart(int slot, std::size_t frame);
+
+    // Starts a play, on a free voice or else on the voice started longest
+    // ago. fromStart false resumes where HaltSound last stopped the sound.
+    void Start(int slot, bool loop, bool fromStart);
+    void Halt(int slot);
+    bool IsPlaying(int slot) const;
+
+    // Writes frames frames of the sum of every playing voice into out,
+    // clipped to the 16-bit range, and moves the voices on.
+    void Mix(std::int16_t *out, std::size_t frames);
+    // Moves the voices on by frames frames without producing output, for a
+    // game that runs without an audio device.
+    void Skip(std::size_t frames);
+
+private:
+    struct Voice {
+        bool active = false;
+        bool loop = false;
+        std::size_t position = 0;
+        std::uint64_t started = 0;
+    };
+    struct Slot {
+        const std::int16_t *samples = nullptr;
+        std::size_t frames = 0;
+        std::size_t loopStart = 0;
+        std::size_t resumeAt = 0;
+        int voiceCount = 0;
+        std::array<Voice, kMaxVoices> voices{};
+    };
+
+    static constexpr std::size_t kChunkFrames = 256;
+
+    Slot *Find(int slot);
+    const Slot *Find(int slot) const;
+    void MixChunk(std::int16_t *out, std::size_t frames);
+    void AddVoice(const Slot &slot, Voice &voice, std::int32_t *sum, std::size_t frames) const;
+    static void SkipVoice(const Slot &slot, Voice &voice, std::size_t frames);
+    static std::size_t LoopFrame(const Slot &slot);
+
+    int mChannels;
+    int mSlotsInUse = 0; // one past the highest attached slot
+    std::uint64_t mStarts = 0;
+    std::unique_ptr<std::array<Slot, kMaxSounds>> mSlots;
+};
+
+} // namespace plat

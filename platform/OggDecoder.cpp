@@ -1,0 +1,254 @@
+#include "platform/OggDecoder.h"
+
+#define OV_EXCLUDE_STATIC_CALLBACKS
+#include <SDL.h>
+#include <sys/stat.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace plat {
+namespace {
+
+constexpr long kMinRate = 1000;
+constexpr long kMaxRate = 384000;
+// An Ogg page is at most a 27-byte header, 255 lacing values and 255 * 255
+// bytes of body.
+constexpr long kMaxPageBytes = 27 + 255 + 255 * 255;
+
+struct FileCloser {
+    void operator()(std::FILE *file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+std::size_t ReadFile(void *to, std::size_t size, std::size_t count, void *file) {
+    return std::fread(to, size, count, static_cast<std::FILE *>(file));
+}
+int SeekFile(void *file, ogg_int64_t offset, int whence) {
+    return fseeko(static_cast<std::FILE *>(file), static_cast<off_t>(offset), whence);
+}
+long TellFile(void *file) { return static_cast<long>(ftello(static_cast<std::FILE *>(file))); }
+
+// The file stays ours: vorbisfile gets no close function.
+const ov_callbacks kFileCallbacks{ReadFile, SeekFile, nullptr, TellFile};
+
+class COpenOgg {
+public:
+    COpenOgg() { std::memset(&mFile, 0, sizeof mFile); }
+    ~COpenOgg() { ov_clear(&mFile); }
+    COpenOgg(const COpenOgg &) = delete;
+    COpenOgg &operator=(const COpenOgg &) = delete;
+    OggVorbis_File *Get() { return &mFile; }
+
+private:
+    OggVorbis_File mFile;
+};
+
+struct StreamFree {
+    void operator()(SDL_AudioStream *stream) const { SDL_FreeAudioStream(stream); }
+};
+using StreamPtr = std::unique_ptr<SDL_AudioStream, StreamFree>;
+
+// vorbisfile opens a cut-off file happily and plays what is left of it. A
+// whole stream ends with a complete page that carries the end-of-stream flag,
+// so the file's last bytes must be exactly such a page.
+bool EndsWithLastPage(std::FILE *file, off_t size) {
+    const off_t tail = std::min<off_t>(size, kMaxPageBytes);
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(tail));
+    if (fseeko(file, size - tail, SEEK_SET) != 0 ||
+        std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+        return false;
+    }
+    const std::size_t end = bytes.size();
+    for (std::size_t at = end < 27 ? 0 : end - 27 + 1; at-- > 0;) {
+        if (std::memcmp(&bytes[at], "OggS", 4) != 0) {
+            continue;
+        }
+        const std::size_t lacing = bytes[at + 26];
+        if (at + 27 + lacing > end) {
+            continue;
+        }
+        std::size_t body = 0;
+        for (std::size_t i = 0; i < lacing; ++i) {
+            body += bytes[at + 27 + i];
+        }
+        if (at + 27 + lacing + body == end) {
+            return (bytes[at + 5] & 0x04) != 0;
+        }
+    }
+    return false;
+}
+
+const char *OpenError(int code) {
+    switch (code) {
+    case OV_EREAD:
+        return "the file cannot be read";
+    case OV_ENOTVORBIS:
+        return "not an Ogg Vorbis file";
+    case OV_EVERSION:
+        return "an unsupported Vorbis version";
+    case OV_EBADHEADER:
+        return "a damaged Vorbis header";
+    default:
+        return "not a readable Ogg Vorbis file";
+    }
+}
+
+// Every link of a chained file must share the first one's format, since the
+// whole file becomes one sound.
+std::string CheckFormat(OggVorbis_File *ogg) {
+    const vorbis_info *first = ov_info(ogg, 0);
+    if (first == nullptr) {
+        return "no stream information";
+    }
+    if (first->channels < 1 || first->channels > 2) {
+        return std::to_string(first->channels) + " channels (only mono and stereo are played)";
+    }
+    if (first->rate < kMinRate || first->rate > kMaxRate) {
+        return "an unusable sample rate of " + std::to_string(first->rate) + " Hz";
+    }
+    for (long link = 1; link < ov_streams(ogg); ++link) {
+        const vorbis_info *info = ov_info(ogg, static_cast<int>(link));
+        if (info == nullptr || info->channels != first->channels || info->rate != first->rate) {
+            return "chained streams of different formats";
+        }
+    }
+    const ogg_int64_t frames = ov_pcm_total(ogg, -1);
+    if (frames < 0) {
+        return "its length cannot be read";
+    }
+    if (frames == 0) {
+        return "it holds no audio";
+    }
+    if (frames > static_cast<ogg_int64_t>(kMaxSoundSeconds) * first->rate) {
+        return "it lasts longer than " + std::to_string(kMaxSoundSeconds / 60) + " minutes";
+    }
+    return {};
+}
+
+bool Drain(SDL_AudioStream *stream, std::vector<std::int16_t> &samples) {
+    const int bytes = SDL_AudioStreamAvailable(stream);
+    if (bytes <= 0) {
+        return true;
+    }
+    const std::size_t old = samples.size();
+    samples.resize(old + static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
+    const int got = SDL_AudioStreamGet(stream, samples.data() + old, bytes);
+    samples.resize(old + static_cast<std::size_t>(std::max(got, 0)) / sizeof(std::int16_t));
+    return got >= 0;
+}
+
+std::string DecodeError(long code) {
+    switch (code) {
+    case OV_HOLE:
+        return "damaged audio data";
+    case OV_EBADLINK:
+        return "a damaged chained stream";
+    default:
+        return "the audio cannot be decoded";
+    }
+}
+
+std::string Decode(OggVorbis_File *ogg, int rate, int channels,
+                   std::vector<std::int16_t> &samples) {
+    const vorbis_info *info = ov_info(ogg, 0);
+    StreamPtr stream(SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(info->channels),
+                                        static_cast<int>(info->rate), AUDIO_S16SYS,
+                                        static_cast<Uint8>(channels), rate));
+    if (!stream) {
+        return std::string("no converter to the device format: ") + SDL_GetError();
+    }
+    const ogg_int64_t limit = static_cast<ogg_int64_t>(kMaxSoundSeconds) * info->rate;
+    const auto expected = static_cast<std::size_t>(ov_pcm_total(ogg, -1) * rate / info->rate + 64);
+    samples.reserve(expected * static_cast<std::size_t>(channels));
+
+    std::array<char, 16384> buffer{};
+    const int bigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
+    ogg_int64_t decoded = 0;
+    for (;;) {
+        int link = 0;
+        const long got =
+            ov_read(ogg, buffer.data(), static_cast<int>(buffer.size()), bigEndian, 2, 1, &link);
+        if (got == 0) {
+            break;
+        }
+        if (got < 0) {
+            return DecodeError(got);
+        }
+        decoded += got / (2 * info->channels);
+        if (decoded > limit) {
+            return "it lasts longer than " + std::to_string(kMaxSoundSeconds / 60) + " minutes";
+        }
+        if (SDL_AudioStreamPut(stream.get(), buffer.data(), static_cast<int>(got)) != 0 ||
+            !Drain(stream.get(), samples)) {
+            return std::string("conversion failed: ") + SDL_GetError();
+        }
+    }
+    if (SDL_AudioStreamFlush(stream.get()) != 0 || !Drain(stream.get(), samples)) {
+        return std::string("conversion failed: ") + SDL_GetError();
+    }
+    samples.resize(samples.size() - samples.size() % static_cast<std::size_t>(channels));
+    return samples.empty() ? "it holds no audio" : "";
+}
+
+std::string Load(const char *path, int rate, int channels, std::vector<std::int16_t> &samples) {
+    if (path == nullptr || *path == '\0') {
+        return "no file name";
+    }
+    if (rate <= 0 || channels < 1 || channels > 8) {
+        return "no usable device format";
+    }
+    FilePtr file(std::fopen(path, "rb"));
+    if (!file) {
+        return std::strerror(errno);
+    }
+    struct stat status {};
+    if (fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return "not a regular file";
+    }
+    if (status.st_size == 0) {
+        return "the file is empty";
+    }
+    const bool whole = EndsWithLastPage(file.get(), status.st_size);
+    if (fseeko(file.get(), 0, SEEK_SET) != 0) {
+        return "the file cannot be read";
+    }
+    COpenOgg ogg;
+    const int opened = ov_open_callbacks(file.get(), ogg.Get(), nullptr, 0, kFileCallbacks);
+    if (opened != 0) {
+        return OpenError(opened);
+    }
+    if (std::string refused = CheckFormat(ogg.Get()); !refused.empty()) {
+        return refused;
+    }
+    if (!whole) {
+        return "the file is truncated (its last page is missing or cut)";
+    }
+    return Decode(ogg.Get(), rate, channels, samples);
+}
+
+} // namespace
+
+bool DecodeOggFile(const char *path, int rate, int channels, std::vector<std::int16_t> &samples,
+                   std::string &reason) {
+    samples.clear();
+    try {
+        reason = Load(path, rate, channels, samples);
+    } catch (const std::bad_alloc &) {
+        reason = "out of memory";
+    }
+    if (!reason.empty()) {
+        samples = {};
+    }
+    return reason.empty();
+}
+
+} // namespace plat
