@@ -25,11 +25,11 @@ constexpr int kPlayBuffers = 3;
 // Both looping tracks open with a one-second intro that is heard only once.
 constexpr int kLoopStartMs = 1000;
 
-void LoadStrip(const char* path, int (&row)[2]) {
+void LoadStrip(const char *path, int (&row)[2]) {
     LoadImageCells(path, 2, 2, 1, kCellSize, kCellSize, row, 0);
 }
 
-int LoadSound(const char* path) { return LoadSoundFile(path, kPlayBuffers, -1); }
+int LoadSound(const char *path) { return LoadSoundFile(path, kPlayBuffers, -1); }
 
 void LoadImages() {
     gImgBackground = LoadImageFile("image/background.png", 0);

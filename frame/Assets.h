@@ -6,10 +6,10 @@
 
 extern int gImgBackground;
 extern int gImgTitle;
-extern int gImgResult[2];  // [0] success, [1] failure
-extern int gImgHero[4][2]; // [Facing][animation frame]
+extern int gImgResult[2];   // [0] success, [1] failure
+extern int gImgHero[4][2];  // [Facing][animation frame]
 extern int gImgEnemy[3][2]; // [front, back, side][animation frame]
-extern int gImgItem[4];    // [ItemKind]
+extern int gImgItem[4];     // [ItemKind]
 
 extern int gFontTimer;
 

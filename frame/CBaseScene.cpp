@@ -3,7 +3,7 @@
 #include "frame/Assets.h"
 #include "platform/Platform.h"
 
-CBaseScene::CBaseScene(ISceneChanger* changer) : mImage(0), mChanger(changer) {}
+CBaseScene::CBaseScene(ISceneChanger *changer) : mImage(0), mChanger(changer) {}
 
 CBaseScene::~CBaseScene() {
     ReleaseImage(mImage, 0);

@@ -8,14 +8,14 @@
 // left to finish.
 class CBaseScene : public CTask {
 public:
-    explicit CBaseScene(ISceneChanger* changer);
+    explicit CBaseScene(ISceneChanger *changer);
     virtual ~CBaseScene();
-    CBaseScene(const CBaseScene&) = delete;
-    CBaseScene& operator=(const CBaseScene&) = delete;
+    CBaseScene(const CBaseScene &) = delete;
+    CBaseScene &operator=(const CBaseScene &) = delete;
 
     void Draw() override;
 
 protected:
-    int mImage;               // always 0: each scene draws its own pictures
-    ISceneChanger* mChanger;  // the scene manager; not owned
+    int mImage;              // always 0: each scene draws its own pictures
+    ISceneChanger *mChanger; // the scene manager; not owned
 };

@@ -12,7 +12,7 @@ bool IsScene(SceneId id) {
     return id == SceneId::Menu || id == SceneId::Game || id == SceneId::Result;
 }
 
-CBaseScene* CreateScene(SceneId id, ISceneChanger* changer) {
+CBaseScene *CreateScene(SceneId id, ISceneChanger *changer) {
     switch (id) {
     case SceneId::Game:
         return new CGameScene(changer);

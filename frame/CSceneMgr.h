@@ -12,14 +12,14 @@ public:
     // Does not destroy the current scene: at exit the platform is already
     // ended and the scene must not touch it again.
     ~CSceneMgr() override;
-    CSceneMgr(const CSceneMgr&) = delete;
-    CSceneMgr& operator=(const CSceneMgr&) = delete;
+    CSceneMgr(const CSceneMgr &) = delete;
+    CSceneMgr &operator=(const CSceneMgr &) = delete;
 
     void Update() override;
     void Draw() override;
     void ChangeScene(SceneId id) override;
 
 private:
-    CBaseScene* mCurrent;
+    CBaseScene *mCurrent;
     SceneId mPending;
 };

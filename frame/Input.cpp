@@ -17,7 +17,7 @@ constexpr unsigned char kPadButtonDown = 0x80;
 
 // A key held for over a year stays at the top of the range instead of
 // wrapping round to a fresh press.
-void Count(int& counter, bool down) {
+void Count(int &counter, bool down) {
     if (!down) {
         counter = 0;
     } else if (counter < std::numeric_limits<int>::max()) {

@@ -26,7 +26,7 @@ void ResetScores() {
 }
 
 // One frame; false when the game should end.
-bool RunFrame(CSceneMgr& scenes) {
+bool RunFrame(CSceneMgr &scenes) {
     if (PresentFrame() != 0 || PumpWindowMessages() != 0 || ClearFrame(nullptr) != 0) {
         return false;
     }

@@ -5,7 +5,7 @@
 #include "frame/Scores.h"
 #include "platform/Platform.h"
 
-CMenuScene::CMenuScene(ISceneChanger* changer) : CBaseScene(changer) {
+CMenuScene::CMenuScene(ISceneChanger *changer) : CBaseScene(changer) {
     StartSound(gBgmTitle, kPlayLoop, 1);
     gHardMode = false;
 }

@@ -6,7 +6,7 @@
 // the looping music between the title track and the play track.
 class CMenuScene : public CBaseScene {
 public:
-    explicit CMenuScene(ISceneChanger* changer); // starts the title music, clears HARD
+    explicit CMenuScene(ISceneChanger *changer); // starts the title music, clears HARD
 
     void Update() override;
     void Draw() override;

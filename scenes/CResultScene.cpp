@@ -19,7 +19,7 @@ int Outcome(bool success) { return success ? 0 : 1; }
 
 } // namespace
 
-CResultScene::CResultScene(ISceneChanger* changer)
+CResultScene::CResultScene(ISceneChanger *changer)
     : CBaseScene(changer), mSuccess(false), mShowPanel(false), mMessages() {
     const Thresholds t = ThresholdsFor(gHardMode);
     const int total = gAttack + gDefense + gRecovery;
@@ -70,8 +70,8 @@ void CResultScene::DrawPanel() {
     DrawBoxArea(150, 50, 490, 140 + 30 * lines, PackColor(0, 0, 0), 1);
     SelectBlend(0, 0);
 
-    DrawTextFormat(170, 70, PackColor(255, 255, 255), "攻撃:%d 防御:%d 回復:%d", gAttack,
-                   gDefense, gRecovery);
+    DrawTextFormat(170, 70, PackColor(255, 255, 255), "攻撃:%d 防御:%d 回復:%d", gAttack, gDefense,
+                   gRecovery);
     if (gHardMode) {
         DrawTextFormat(400, 70, PackColor(255, 0, 0), "HARD");
     }

@@ -10,7 +10,7 @@
 // back to the title.
 class CResultScene : public CBaseScene {
 public:
-    explicit CResultScene(ISceneChanger* changer);
+    explicit CResultScene(ISceneChanger *changer);
 
     void Update() override;
     void Draw() override;

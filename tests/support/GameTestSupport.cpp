@@ -9,7 +9,7 @@
 
 namespace gametest {
 
-void ResetGame() {
+void ResetGame(bool loadAssets) {
     standin::Reset();
     std::fill(std::begin(gKeyCount), std::end(gKeyCount), 0);
     std::fill(std::begin(gMouseCount), std::end(gMouseCount), 0);
@@ -17,20 +17,22 @@ void ResetGame() {
     gMouseY = 0;
     gPadNum = 0;
     std::fill(std::begin(gPadState), std::end(gPadState), PadState{});
-    for (auto& pad : gPadButtonCount) {
+    for (auto &pad : gPadButtonCount) {
         std::fill(std::begin(pad), std::end(pad), 0);
     }
     gAttack = 0;
     gDefense = 0;
     gRecovery = 0;
     gHardMode = false;
-    LoadAssets();
-    standin::ClearCalls();
+    if (loadAssets) {
+        LoadAssets();
+        standin::ClearCalls();
+    }
 }
 
-void SetKeyCounts(std::initializer_list<std::pair<int, int>> counts) {
+void SetKeyCounts(const std::vector<std::pair<int, int>> &counts) {
     std::fill(std::begin(gKeyCount), std::end(gKeyCount), 0);
-    for (const auto& [key, count] : counts) {
+    for (const auto &[key, count] : counts) {
         gKeyCount[key] = count;
     }
 }

@@ -4,18 +4,21 @@
 
 #include "frame/ISceneChanger.h"
 
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace gametest {
 
 // Resets the stand-in, the input counters, the scores and HARD mode, then
 // loads the assets through the stand-in: images get handles 101.., sounds
-// 201.., the timer font 301. Recording is cleared afterwards.
-void ResetGame();
+// 201.., the timer font 301. Recording is cleared afterwards. Without
+// loading, the tables are left to a start-up under test.
+void ResetGame(bool loadAssets = true);
 
 // Holds the keys down for the next scene update by setting their counters:
 // 1 is a fresh press, more is a held key. Every other key is up.
-void SetKeyCounts(std::initializer_list<std::pair<int, int>> counts);
+void SetKeyCounts(const std::vector<std::pair<int, int>> &counts);
 
 // An ISceneChanger that only writes down what it was asked.
 class CRecordingChanger : public ISceneChanger {

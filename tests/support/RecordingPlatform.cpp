@@ -41,9 +41,9 @@ struct Script {
 
 Script gScript;
 
-void Record(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Record(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
-void Record(const char* format, ...) {
+void Record(const char *format, ...) {
     if (!gScript.recording) {
         return;
     }
@@ -55,7 +55,7 @@ void Record(const char* format, ...) {
     gScript.calls.emplace_back(buffer);
 }
 
-int NextResult(const std::string& operation) {
+int NextResult(const std::string &operation) {
     auto found = gScript.results.find(operation);
     if (found == gScript.results.end() || found->second.empty()) {
         return 0;
@@ -65,13 +65,13 @@ int NextResult(const std::string& operation) {
     return result;
 }
 
-std::string Format(const char* format, std::va_list args) {
+std::string Format(const char *format, std::va_list args) {
     char buffer[512];
     std::vsnprintf(buffer, sizeof buffer, format, args);
     return buffer;
 }
 
-const char* Text(const char* text) { return text != nullptr ? text : "(null)"; }
+const char *Text(const char *text) { return text != nullptr ? text : "(null)"; }
 
 } // namespace
 
@@ -79,12 +79,12 @@ namespace standin {
 
 void Reset() { gScript = Script{}; }
 void SetRecording(bool on) { gScript.recording = on; }
-const std::vector<std::string>& Calls() { return gScript.calls; }
+const std::vector<std::string> &Calls() { return gScript.calls; }
 void ClearCalls() { gScript.calls.clear(); }
 
-std::vector<std::string> CallsStartingWith(const std::string& prefix) {
+std::vector<std::string> CallsStartingWith(const std::string &prefix) {
     std::vector<std::string> found;
-    for (const auto& call : gScript.calls) {
+    for (const auto &call : gScript.calls) {
         if (call.rfind(prefix, 0) == 0) {
             found.push_back(call);
         }
@@ -94,19 +94,19 @@ std::vector<std::string> CallsStartingWith(const std::string& prefix) {
 
 std::string CallLog() {
     std::string log;
-    for (const auto& call : gScript.calls) {
+    for (const auto &call : gScript.calls) {
         log += call;
         log += '\n';
     }
     return log;
 }
 
-void QueueResults(const std::string& operation, std::initializer_list<int> results) {
-    auto& queue = gScript.results[operation];
+void QueueResults(const std::string &operation, std::initializer_list<int> results) {
+    auto &queue = gScript.results[operation];
     queue.insert(queue.end(), results);
 }
 
-void FailLoad(const std::string& path) { gScript.failingPaths.insert(path); }
+void FailLoad(const std::string &path) { gScript.failingPaths.insert(path); }
 void FailFonts() { gScript.fontsFail = true; }
 
 void SetKeyDown(int scanCode, bool down) {
@@ -121,7 +121,7 @@ void SetMouse(int buttonMask, int x, int y) {
     gScript.mouseY = y;
 }
 
-void SetPads(int count, const std::vector<PadState>& pads, int failPad) {
+void SetPads(int count, const std::vector<PadState> &pads, int failPad) {
     gScript.padCount = count;
     gScript.pads = pads;
     gScript.failPad = failPad;
@@ -150,7 +150,7 @@ long long ImageDrawCount() { return gScript.imageDraws; }
 // ---------------------------------------------------------------------------
 // The platform contract, recorded.
 
-int SetWindowCaption(const char* caption) {
+int SetWindowCaption(const char *caption) {
     Record("SetWindowCaption(\"%s\")", Text(caption));
     return 0;
 }
@@ -199,7 +199,7 @@ int PumpWindowMessages() {
     return NextResult("PumpWindowMessages");
 }
 
-int ClearFrame(const ClearRect* rect) {
+int ClearFrame(const ClearRect *rect) {
     if (rect == nullptr) {
         Record("ClearFrame(null)");
     } else {
@@ -208,7 +208,7 @@ int ClearFrame(const ClearRect* rect) {
     return NextResult("ClearFrame");
 }
 
-int LoadImageFile(const char* path, int loadingFlag) {
+int LoadImageFile(const char *path, int loadingFlag) {
     Record("LoadImageFile(\"%s\",%d)", Text(path), loadingFlag);
     if (path == nullptr || gScript.failingPaths.count(path) != 0) {
         return -1;
@@ -217,8 +217,8 @@ int LoadImageFile(const char* path, int loadingFlag) {
     return gScript.nextImage++;
 }
 
-int LoadImageCells(const char* path, int cellCount, int cellsAcross, int cellsDown, int cellWidth,
-                   int cellHeight, int* handles, int loadingFlag) {
+int LoadImageCells(const char *path, int cellCount, int cellsAcross, int cellsDown, int cellWidth,
+                   int cellHeight, int *handles, int loadingFlag) {
     Record("LoadImageCells(\"%s\",%d,%d,%d,%d,%d,%d)", Text(path), cellCount, cellsAcross,
            cellsDown, cellWidth, cellHeight, loadingFlag);
     const bool fail = path == nullptr || gScript.failingPaths.count(path) != 0;
@@ -267,7 +267,7 @@ unsigned int PackColor(int red, int green, int blue) {
            (static_cast<unsigned int>(green & 255) << 8) | static_cast<unsigned int>(blue & 255);
 }
 
-int CreateFontToHandle(const char* face, int size, int thickness, int fontType, int charSet,
+int CreateFontToHandle(const char *face, int size, int thickness, int fontType, int charSet,
                        int edgeSize, int italic, int handle) {
     Record("CreateFontToHandle(%s,%d,%d,%d,%d,%d,%d,%d)", face == nullptr ? "null" : face, size,
            thickness, fontType, charSet, edgeSize, italic, handle);
@@ -278,7 +278,7 @@ int CreateFontToHandle(const char* face, int size, int thickness, int fontType, 
     return gScript.nextFont++;
 }
 
-int DrawTextFormat(int x, int y, unsigned int colour, const char* format, ...) {
+int DrawTextFormat(int x, int y, unsigned int colour, const char *format, ...) {
     if (!gScript.recording) {
         return 0;
     }
@@ -290,7 +290,7 @@ int DrawTextFormat(int x, int y, unsigned int colour, const char* format, ...) {
     return 0;
 }
 
-int DrawTextFormatWithFont(int x, int y, unsigned int colour, int font, const char* format, ...) {
+int DrawTextFormatWithFont(int x, int y, unsigned int colour, int font, const char *format, ...) {
     if (!gScript.recording) {
         return 0;
     }
@@ -302,7 +302,7 @@ int DrawTextFormatWithFont(int x, int y, unsigned int colour, int font, const ch
     return 0;
 }
 
-int LoadSoundFile(const char* path, int playBuffers, int unused) {
+int LoadSoundFile(const char *path, int playBuffers, int unused) {
     Record("LoadSoundFile(\"%s\",%d,%d)", Text(path), playBuffers, unused);
     if (path == nullptr || gScript.failingPaths.count(path) != 0) {
         return -1;
@@ -339,7 +339,7 @@ int IsSoundPlaying(int handle) {
     return gScript.playing.count(handle) != 0 ? 1 : 0;
 }
 
-int ReadAllKeys(char* keys) {
+int ReadAllKeys(char *keys) {
     Record("ReadAllKeys()");
     std::memcpy(keys, gScript.keys.data(), gScript.keys.size());
     return NextResult("ReadAllKeys");
@@ -350,7 +350,7 @@ int ReadMouseButtons() {
     return gScript.mouseMask;
 }
 
-int ReadMousePosition(int* x, int* y) {
+int ReadMousePosition(int *x, int *y) {
     Record("ReadMousePosition()");
     *x = gScript.mouseX;
     *y = gScript.mouseY;
@@ -362,12 +362,12 @@ int CountPads() {
     return gScript.padCount;
 }
 
-int ReadPadState(int pad, PadState* state) {
+int ReadPadState(int pad, PadState *state) {
     Record("ReadPadState(%d)", pad);
     const bool present = pad >= 1 && pad <= static_cast<int>(gScript.pads.size());
     if (!present || pad == gScript.failPad) {
         std::memset(state, 0, sizeof(*state));
-        for (auto& hat : state->hat) {
+        for (auto &hat : state->hat) {
             hat = 0xFFFFFFFFu;
         }
         return -1;

@@ -25,20 +25,20 @@ void Reset();
 void SetRecording(bool on);
 
 // Every call recorded since the last Reset or ClearCalls.
-const std::vector<std::string>& Calls();
+const std::vector<std::string> &Calls();
 void ClearCalls();
 // The recorded calls whose text starts with the prefix (e.g. "StartSound(").
-std::vector<std::string> CallsStartingWith(const std::string& prefix);
+std::vector<std::string> CallsStartingWith(const std::string &prefix);
 // Every recorded call joined with '\n', for readable test failures.
 std::string CallLog();
 
 // Results. Each named operation ("PresentFrame", "PumpWindowMessages",
 // "ClearFrame", "StartPlatform", "ReadAllKeys", "ReadMousePosition") returns
 // the queued results in turn, then 0.
-void QueueResults(const std::string& operation, std::initializer_list<int> results);
+void QueueResults(const std::string &operation, std::initializer_list<int> results);
 
 // Image, font or sound loads of this path fail with -1.
-void FailLoad(const std::string& path);
+void FailLoad(const std::string &path);
 // Fonts fail to load (CreateFontToHandle returns -1).
 void FailFonts();
 
@@ -53,7 +53,7 @@ void SetMouse(int buttonMask, int x, int y);
 // Pads: CountPads reports count; ReadPadState fills pads 1..pads.size() from
 // the records and fails (-1, cleared record) for any other code or for the pad
 // named in failPad.
-void SetPads(int count, const std::vector<PadState>& pads, int failPad = 0);
+void SetPads(int count, const std::vector<PadState> &pads, int failPad = 0);
 
 // Random numbers: RandomUpTo returns the queued values in turn (each must lie
 // within its bound); once the queue is empty it draws from a seeded generator.
