@@ -32,12 +32,6 @@ void CMixer::Attach(int slot, const std::int16_t *samples, std::size_t frames, i
     mSlotsInUse = std::max(mSlotsInUse, slot + 1);
 }
 
-void CMixer::Detach(int slot) {
-    if (Find(slot) != nullptr) {
-        (*mSlots)[static_cast<std::size_t>(slot)] = Slot{};
-    }
-}
-
 void CMixer::SetLoopStart(int slot, std::size_t frame) {
     if (Slot *target = Find(slot)) {
         target->loopStart = frame;

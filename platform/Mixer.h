@@ -27,11 +27,9 @@ public:
 
     // Puts a decoded sound into a slot (0 .. kMaxSounds-1) with voices plays
     // that can sound at once (clamped to 1 .. kMaxVoices). The mixer only
-    // reads the samples; the caller keeps them alive and unchanged until it
-    // takes the sound out with Detach or destroys the mixer.
+    // reads the samples; the caller keeps them alive and unchanged for as
+    // long as the mixer lives.
     void Attach(int slot, const std::int16_t *samples, std::size_t frames, int voices);
-    // Silences the slot and forgets its samples.
-    void Detach(int slot);
 
     // The frame to which a looped play goes back at the end of the sound. A
     // loop start at or past the end loops from the beginning.

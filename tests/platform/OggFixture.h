@@ -1,0 +1,115 @@
+// Small Ogg Vorbis files for the sound tests, written with libvorbisenc so
+// that no test depends on a committed or downloaded recording.
+#pragma once
+
+#include <vorbis/vorbisenc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace fixture {
+
+struct OggSpec {
+    int channels = 1;
+    long rate = 22050;
+    long frames = 11025;
+    // A tone of this amplitude (0 .. 1); each channel gets its own pitch.
+    float amplitude = 0.5f;
+    // When 0 or more, the last page claims this many frames instead of the
+    // real count: a file that lies about its length.
+    ogg_int64_t claimedFrames = -1;
+};
+
+inline void AppendPage(std::vector<unsigned char> &out, const ogg_page &page) {
+    out.insert(out.end(), page.header, page.header + page.header_len);
+    out.insert(out.end(), page.body, page.body + page.body_len);
+}
+
+// The encoded file, or nothing when libvorbisenc refuses the format.
+inline std::vector<unsigned char> EncodeOgg(const OggSpec &spec) {
+    std::vector<unsigned char> out;
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, spec.channels, spec.rate, 0.3f) != 0) {
+        vorbis_info_clear(&info);
+        return out;
+    }
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 1);
+
+    ogg_packet header, commentHeader, codeHeader;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &commentHeader);
+    ogg_stream_packetin(&stream, &codeHeader);
+    ogg_page page;
+    while (ogg_stream_flush(&stream, &page) != 0) {
+        AppendPage(out, page);
+    }
+
+    auto drain = [&] {
+        ogg_packet packet;
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0) {
+                if (packet.e_o_s != 0 && spec.claimedFrames >= 0) {
+                    packet.granulepos = spec.claimedFrames;
+                }
+                ogg_stream_packetin(&stream, &packet);
+                while (ogg_stream_pageout(&stream, &page) != 0) {
+                    AppendPage(out, page);
+                }
+            }
+        }
+    };
+    const long chunk = 1024;
+    for (long done = 0; done < spec.frames; done += chunk) {
+        const long count = std::min(chunk, spec.frames - done);
+        float **buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
+        for (int c = 0; c < spec.channels; ++c) {
+            const double step =
+                2.0 * std::numbers::pi * 220.0 * (c + 1) / static_cast<double>(spec.rate);
+            for (long i = 0; i < count; ++i) {
+                buffer[c][i] = spec.amplitude * static_cast<float>(std::sin(step * (done + i)));
+            }
+        }
+        vorbis_analysis_wrote(&dsp, static_cast<int>(count));
+        drain();
+    }
+    vorbis_analysis_wrote(&dsp, 0);
+    drain();
+    while (ogg_stream_flush(&stream, &page) != 0) {
+        AppendPage(out, page);
+    }
+
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return out;
+}
+
+inline void WriteBytes(const std::string &path, const std::vector<unsigned char> &bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char *>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string WriteOgg(const std::string &path, const OggSpec &spec) {
+    WriteBytes(path, EncodeOgg(spec));
+    return path;
+}
+
+} // namespace fixture
