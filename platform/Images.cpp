@@ -1,26 +1,357 @@
-// Placeholder until the image service lands.
+// Images, boxes and blending, drawn into the back buffer.
 #include "platform/Internal.h"
 #include "platform/Platform.h"
 
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr int kMaxImages = 4096;
+constexpr int kLargestImageSide = 4096;
+// A scaled draw beyond this many pixels a side is refused: the software
+// renderer makes a temporary surface of the scaled size.
+constexpr double kLargestScaledSide = 8192.0;
+
+struct Image {
+    int handle = 0; // 0: free slot
+    SDL_Texture *texture = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+struct ImageState {
+    // Handles count up and are never reused while the platform runs, so a
+    // released handle can never name another image. A handle lives in slot
+    // (handle - 1) % kMaxImages.
+    std::array<Image, kMaxImages> images{};
+    int nextHandle = 1;
+    bool blending = false;
+    Uint8 alpha = 255;
+};
+
+ImageState gImages;
+
+Image *Find(int handle) {
+    if (!plat::IsRunning() || handle <= 0) {
+        return nullptr;
+    }
+    Image &image = gImages.images[static_cast<std::size_t>((handle - 1) % kMaxImages)];
+    return image.handle == handle ? &image : nullptr;
+}
+
+// A free slot and the handle that goes with it, or nullptr when the table is
+// full.
+Image *FreeSlot() {
+    for (int tries = 0; tries < kMaxImages && gImages.nextHandle < INT_MAX; ++tries) {
+        const int handle = gImages.nextHandle++;
+        Image &image = gImages.images[static_cast<std::size_t>((handle - 1) % kMaxImages)];
+        if (image.handle == 0) {
+            image.handle = handle;
+            return &image;
+        }
+    }
+    return nullptr;
+}
+
+void Free(Image &image) {
+    if (image.texture != nullptr) {
+        SDL_DestroyTexture(image.texture);
+    }
+    image = Image{};
+}
+
+int CountFreeSlots() {
+    return static_cast<int>(std::count_if(gImages.images.begin(), gImages.images.end(),
+                                          [](const Image &image) { return image.handle == 0; }));
+}
+
+Uint32 ReadBigEndian(const Uint8 *bytes) {
+    return (Uint32{bytes[0]} << 24) | (Uint32{bytes[1]} << 16) | (Uint32{bytes[2]} << 8) |
+           Uint32{bytes[3]};
+}
+
+// Reads the size from the PNG header, so that an oversized image is refused
+// before anything is decoded.
+bool ReadPngSize(SDL_RWops *file, const char *path, Uint32 &width, Uint32 &height) {
+    static constexpr Uint8 kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Uint8 header[24];
+    if (SDL_RWread(file, header, sizeof(header), 1) != 1 ||
+        !std::equal(std::begin(kSignature), std::end(kSignature), header) ||
+        !std::equal(header + 12, header + 16, "IHDR")) {
+        plat::LogLine("image %s not loaded: not a PNG file", path);
+        return false;
+    }
+    width = ReadBigEndian(header + 16);
+    height = ReadBigEndian(header + 20);
+    if (width == 0 || height == 0 || width > kLargestImageSide || height > kLargestImageSide) {
+        plat::LogLine("image %s not loaded: %u x %u is outside 1 x 1 to %d x %d", path, width,
+                      height, kLargestImageSide, kLargestImageSide);
+        return false;
+    }
+    return SDL_RWseek(file, 0, RW_SEEK_SET) == 0;
+}
+
+// Decodes the PNG file into 32-bit ARGB pixels, or returns nullptr with a log
+// line that says why.
+SDL_Surface *LoadPng(const char *path) {
+    if (!plat::IsRunning()) {
+        plat::LogLine("image %s not loaded: the platform is not running", path ? path : "(null)");
+        return nullptr;
+    }
+    if (path == nullptr || path[0] == '\0') {
+        plat::LogLine("image not loaded: no path given");
+        return nullptr;
+    }
+    SDL_RWops *file = SDL_RWFromFile(path, "rb");
+    if (file == nullptr) {
+        plat::LogLine("image %s not loaded: %s", path, SDL_GetError());
+        return nullptr;
+    }
+    Uint32 width = 0;
+    Uint32 height = 0;
+    if (!ReadPngSize(file, path, width, height)) {
+        SDL_RWclose(file);
+        return nullptr;
+    }
+    SDL_Surface *decoded = IMG_LoadPNG_RW(file);
+    SDL_RWclose(file);
+    if (decoded == nullptr) {
+        plat::LogLine("image %s not loaded: %s", path, IMG_GetError());
+        return nullptr;
+    }
+    // Converting also turns a palette's transparent entry into alpha.
+    SDL_Surface *argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(decoded);
+    if (argb == nullptr) {
+        plat::LogLine("image %s not loaded: %s", path, SDL_GetError());
+    }
+    return argb;
+}
+
+// An image from the area of the surface; the handle, or -1.
+int AddImage(SDL_Surface *surface, const SDL_Rect &area, const char *path) {
+    auto *first = static_cast<Uint8 *>(surface->pixels) + area.y * surface->pitch + area.x * 4;
+    SDL_Surface *view = SDL_CreateRGBSurfaceWithFormatFrom(
+        first, area.w, area.h, 32, surface->pitch, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture *texture =
+        view != nullptr ? SDL_CreateTextureFromSurface(plat::Renderer(), view) : nullptr;
+    SDL_FreeSurface(view);
+    Image *image = texture != nullptr ? FreeSlot() : nullptr;
+    if (image == nullptr) {
+        plat::LogLine("image %s not loaded: %s", path,
+                      texture == nullptr ? SDL_GetError() : "too many images");
+        if (texture != nullptr) {
+            SDL_DestroyTexture(texture);
+        }
+        return -1;
+    }
+    image->texture = texture;
+    image->width = area.w;
+    image->height = area.h;
+    return image->handle;
+}
+
+void ReleaseAll() {
+    for (Image &image : gImages.images) {
+        Free(image);
+    }
+}
+
+bool CellsFit(const SDL_Surface *surface, int cellCount, int across, int down, int cellWidth,
+              int cellHeight) {
+    if (cellCount <= 0 || across <= 0 || down <= 0 || cellWidth <= 0 || cellHeight <= 0) {
+        return false;
+    }
+    const long long gridWidth = static_cast<long long>(across) * cellWidth;
+    const long long gridHeight = static_cast<long long>(down) * cellHeight;
+    return static_cast<long long>(cellCount) <= static_cast<long long>(across) * down &&
+           gridWidth <= surface->w && gridHeight <= surface->h;
+}
+
+// Blending as SelectBlend asks; an opaque copy otherwise, unless the draw
+// itself blends by the image's alpha.
+void PrepareTexture(SDL_Texture *texture, int transparent) {
+    const bool blend = transparent != 0 || gImages.blending;
+    SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(texture, plat::BlendAlpha());
+}
+
+int FillBox(int x1, int y1, int x2, int y2) {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(plat::Renderer(), &width, &height);
+    if (SDL_Texture *target = SDL_GetRenderTarget(plat::Renderer())) {
+        SDL_QueryTexture(target, nullptr, nullptr, &width, &height);
+    }
+    // Clamped first, so that far-off corners cannot overflow the size.
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, width);
+    y2 = std::min(y2, height);
+    if (x2 <= x1 || y2 <= y1) {
+        return 0;
+    }
+    const SDL_Rect area{x1, y1, x2 - x1, y2 - y1};
+    return SDL_RenderFillRect(plat::Renderer(), &area) == 0 ? 0 : -1;
+}
+
+} // namespace
+
 namespace plat {
-void ImagesStart() {}
-void ImagesEnd() {}
-Uint8 BlendAlpha() { return 255; }
+
+void ImagesStart() {
+    IMG_Init(IMG_INIT_PNG);
+    gImages.nextHandle = 1;
+    gImages.blending = false;
+    gImages.alpha = 255;
+}
+
+void ImagesEnd() {
+    ReleaseAll();
+    gImages.nextHandle = 1;
+    gImages.blending = false;
+    gImages.alpha = 255;
+    IMG_Quit();
+}
+
+Uint8 BlendAlpha() { return gImages.blending ? gImages.alpha : Uint8{255}; }
+
 } // namespace plat
 
-int LoadImageFile(const char*, int) { return -1; }
-int LoadImageCells(const char*, int count, int, int, int, int, int* handles, int) {
-    for (int i = 0; handles != nullptr && i < count; ++i) {
-        handles[i] = -1;
+int LoadImageFile(const char *path, int) {
+    SDL_Surface *surface = LoadPng(path);
+    if (surface == nullptr) {
+        return -1;
     }
-    return -1;
+    const int handle = AddImage(surface, SDL_Rect{0, 0, surface->w, surface->h}, path);
+    SDL_FreeSurface(surface);
+    return handle;
 }
-int ReleaseImage(int, int) { return -1; }
-int DrawImageAt(int, int, int, int) { return -1; }
-int DrawImageCentered(int, int, double, double, int, int, int) { return -1; }
-int DrawBoxArea(int, int, int, int, unsigned int, int) { return -1; }
-int SelectBlend(int, int) { return 0; }
-unsigned int PackColor(int r, int g, int b) {
-    return (static_cast<unsigned int>(r & 255) << 16) | (static_cast<unsigned int>(g & 255) << 8) |
-           static_cast<unsigned int>(b & 255);
+
+int LoadImageCells(const char *path, int cellCount, int cellsAcross, int cellsDown, int cellWidth,
+                   int cellHeight, int *handles, int) {
+    if (handles == nullptr) {
+        return -1;
+    }
+    std::fill(handles, handles + std::max(cellCount, 0), -1);
+    SDL_Surface *surface = LoadPng(path);
+    if (surface == nullptr) {
+        return -1;
+    }
+    if (!CellsFit(surface, cellCount, cellsAcross, cellsDown, cellWidth, cellHeight) ||
+        cellCount > CountFreeSlots()) {
+        plat::LogLine("image %s not loaded: %d x %d cannot hold %d cells of %d x %d, %d across",
+                      path, surface->w, surface->h, cellCount, cellWidth, cellHeight, cellsAcross);
+        SDL_FreeSurface(surface);
+        return -1;
+    }
+    int result = 0;
+    for (int i = 0; i < cellCount && result == 0; ++i) {
+        const SDL_Rect cell{(i % cellsAcross) * cellWidth, (i / cellsAcross) * cellHeight,
+                            cellWidth, cellHeight};
+        handles[i] = AddImage(surface, cell, path);
+        result = handles[i] > 0 ? 0 : -1;
+    }
+    SDL_FreeSurface(surface);
+    if (result != 0) {
+        for (int i = 0; i < cellCount; ++i) {
+            ReleaseImage(handles[i], 0);
+            handles[i] = -1;
+        }
+    }
+    return result;
+}
+
+int ReleaseImage(int handle, int) {
+    Image *image = Find(handle);
+    if (image == nullptr) {
+        return -1;
+    }
+    Free(*image);
+    return 0;
+}
+
+int DrawImageAt(int x, int y, int handle, int transparent) {
+    const Image *image = Find(handle);
+    if (image == nullptr) {
+        return -1;
+    }
+    PrepareTexture(image->texture, transparent);
+    const SDL_Rect area{x, y, image->width, image->height};
+    return SDL_RenderCopy(plat::Renderer(), image->texture, nullptr, &area) == 0 ? 0 : -1;
+}
+
+int DrawImageCentered(int x, int y, double scale, double angle, int handle, int transparent,
+                      int mirror) {
+    const Image *image = Find(handle);
+    if (image == nullptr || !std::isfinite(scale) || !std::isfinite(angle)) {
+        return -1;
+    }
+    // A negative scale turns the image through half a turn.
+    if (scale < 0.0) {
+        scale = -scale;
+        angle += std::numbers::pi;
+    }
+    const double width = image->width * scale;
+    const double height = image->height * scale;
+    if (width > kLargestScaledSide || height > kLargestScaledSide) {
+        return -1;
+    }
+    PrepareTexture(image->texture, transparent);
+    const SDL_FRect area{static_cast<float>(x - width / 2.0), static_cast<float>(y - height / 2.0),
+                         static_cast<float>(width), static_cast<float>(height)};
+    const double degrees = angle * 180.0 / std::numbers::pi;
+    const SDL_RendererFlip flip = mirror == 1 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+    return SDL_RenderCopyExF(plat::Renderer(), image->texture, nullptr, &area, degrees, nullptr,
+                             flip) == 0
+               ? 0
+               : -1;
+}
+
+int DrawBoxArea(int x1, int y1, int x2, int y2, unsigned int colour, int fill) {
+    if (!plat::IsRunning()) {
+        return -1;
+    }
+    SDL_Renderer *renderer = plat::Renderer();
+    SDL_SetRenderDrawBlendMode(renderer,
+                               gImages.blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(colour >> 16),
+                           static_cast<Uint8>(colour >> 8), static_cast<Uint8>(colour),
+                           plat::BlendAlpha());
+    if (fill != 0 || x2 <= x1 || y2 <= y1) {
+        return FillBox(x1, y1, x2, y2);
+    }
+    // The outline is the box's own edge pixels, so an edge off the screen
+    // stays unseen; each pixel is drawn once, so a blended outline is even.
+    int result = FillBox(x1, y1, x2, y1 + 1);
+    if (y2 - 1 > y1) {
+        result |= FillBox(x1, y2 - 1, x2, y2);
+        result |= FillBox(x1, y1 + 1, x1 + 1, y2 - 1);
+        if (x2 - 1 > x1) {
+            result |= FillBox(x2 - 1, y1 + 1, x2, y2 - 1);
+        }
+    }
+    return result == 0 ? 0 : -1;
+}
+
+int SelectBlend(int mode, int param) {
+    if (!plat::IsRunning() || (mode != 0 && mode != 1)) {
+        return -1;
+    }
+    gImages.blending = mode == 1;
+    gImages.alpha = static_cast<Uint8>(std::clamp(param, 0, 255));
+    return 0;
+}
+
+unsigned int PackColor(int red, int green, int blue) {
+    const auto channel = [](int value) {
+        return static_cast<unsigned int>(std::clamp(value, 0, 255));
+    };
+    return (channel(red) << 16) | (channel(green) << 8) | channel(blue);
 }
