@@ -185,7 +185,7 @@ std::string Decode(OggVorbis_File *ogg, int rate, int channels,
         }
         decoded += got / (2 * info->channels);
         if (decoded > limit) {
-            return "it lasts longer than " + std::to_string(kMaxSoundSeconds / 60) + " minutes";
+            return "it decodes to more than " + std::to_string(kMaxSoundSeconds / 60) + " minutes";
         }
         if (SDL_AudioStreamPut(stream.get(), buffer.data(), static_cast<int>(got)) != 0 ||
             !Drain(stream.get(), samples)) {
@@ -217,7 +217,14 @@ std::string Load(const char *path, int rate, int channels, std::vector<std::int1
     if (status.st_size == 0) {
         return "the file is empty";
     }
-    const bool whole = EndsWithLastPage(file.get(), status.st_size);
+    std::array<char, 4> magic{};
+    if (std::fread(magic.data(), 1, magic.size(), file.get()) != magic.size() ||
+        std::memcmp(magic.data(), "OggS", magic.size()) != 0) {
+        return "not an Ogg Vorbis file";
+    }
+    if (!EndsWithLastPage(file.get(), status.st_size)) {
+        return "the file is truncated (its last page is missing or cut)";
+    }
     if (fseeko(file.get(), 0, SEEK_SET) != 0) {
         return "the file cannot be read";
     }
@@ -228,9 +235,6 @@ std::string Load(const char *path, int rate, int channels, std::vector<std::int1
     }
     if (std::string refused = CheckFormat(ogg.Get()); !refused.empty()) {
         return refused;
-    }
-    if (!whole) {
-        return "the file is truncated (its last page is missing or cut)";
     }
     return Decode(ogg.Get(), rate, channels, samples);
 }

@@ -19,9 +19,6 @@ struct OggSpec {
     long frames = 11025;
     // A tone of this amplitude (0 .. 1); each channel gets its own pitch.
     float amplitude = 0.5f;
-    // When 0 or more, the last page claims this many frames instead of the
-    // real count: a file that lies about its length.
-    ogg_int64_t claimedFrames = -1;
 };
 
 inline void AppendPage(std::vector<unsigned char> &out, const ogg_page &page) {
@@ -63,9 +60,6 @@ inline std::vector<unsigned char> EncodeOgg(const OggSpec &spec) {
             vorbis_analysis(&block, nullptr);
             vorbis_bitrate_addblock(&block);
             while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0) {
-                if (packet.e_o_s != 0 && spec.claimedFrames >= 0) {
-                    packet.granulepos = spec.claimedFrames;
-                }
                 ogg_stream_packetin(&stream, &packet);
                 while (ogg_stream_pageout(&stream, &page) != 0) {
                     AppendPage(out, page);

@@ -1,0 +1,161 @@
+#include "platform/OggDecoder.h"
+
+#include "tests/platform/OggFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using fixture::OggSpec;
+
+namespace {
+
+int Peak(const std::vector<std::int16_t> &samples, std::size_t first, std::size_t step) {
+    int peak = 0;
+    for (std::size_t i = first; i < samples.size(); i += step) {
+        peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+    }
+    return peak;
+}
+
+bool SidesAlike(const std::vector<std::int16_t> &stereo) {
+    for (std::size_t i = 0; i + 1 < stereo.size(); i += 2) {
+        if (stereo[i] != stereo[i + 1]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(OggDecoder, GoodFilesArriveInTheDeviceRateAndChannels) {
+    struct Case {
+        const char *name;
+        OggSpec spec;
+        int rate;
+        int channels;
+    };
+    const Case cases[] = {
+        {"mono_same_rate.ogg", {1, 44100, 22050}, 44100, 2},
+        {"mono_upsampled.ogg", {1, 22050, 11025}, 44100, 2},
+        {"stereo_same_rate.ogg", {2, 44100, 11025}, 44100, 2},
+        {"stereo_to_mono_48k.ogg", {2, 32000, 8000}, 48000, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = fixture::WriteOgg(std::string("decoder_") + c.name, c.spec);
+        std::vector<std::int16_t> samples;
+        std::string reason;
+        ASSERT_TRUE(plat::DecodeOggFile(path.c_str(), c.rate, c.channels, samples, reason))
+            << reason;
+
+        const double seconds = static_cast<double>(c.spec.frames) / c.spec.rate;
+        const auto expected = static_cast<long>(seconds * c.rate);
+        const auto frames = static_cast<long>(samples.size()) / c.channels;
+        EXPECT_EQ(samples.size() % static_cast<std::size_t>(c.channels), 0u);
+        EXPECT_NEAR(frames, expected, 64);
+        // A tone of half the full scale, somewhat changed by the lossy codec.
+        EXPECT_GT(Peak(samples, 0, static_cast<std::size_t>(c.channels)), 12000);
+        EXPECT_LT(Peak(samples, 0, static_cast<std::size_t>(c.channels)), 22000);
+        if (c.channels == 2) {
+            const bool sameSides = SidesAlike(samples);
+            EXPECT_EQ(sameSides, c.spec.channels == 1) << "mono fills both sides alike";
+        }
+    }
+}
+
+TEST(OggDecoder, UnusableFilesAreRefusedWithTheirReason) {
+    const std::vector<unsigned char> good = fixture::EncodeOgg({1, 22050, 22050});
+    ASSERT_GT(good.size(), 1000u);
+    const std::vector<unsigned char> png = {
+        0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I',  'H',  'D',  'R', 0,
+        0,    0,   1,   0,   0,    0,    1,    8,    6, 0, 0, 0,  0x1f, 0x15, 0xc4, 0x89};
+    const std::string text = "This is not a sound at all, just some words.";
+    // Cut exactly between two pages: every page left is whole, but the stream
+    // never ends.
+    const std::vector<unsigned char> longer = fixture::EncodeOgg({2, 44100, 3 * 44100});
+    const std::string_view longerView(reinterpret_cast<const char *>(longer.data()), longer.size());
+    const auto lastPage = static_cast<long>(longerView.rfind("OggS"));
+    ASSERT_GT(lastPage, 4000);
+    std::vector<unsigned char> damaged = good;
+    damaged[40] ^= 0xff; // inside the identification header
+
+    struct Case {
+        const char *name;
+        std::vector<unsigned char> bytes;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"empty.ogg", {}, "empty"},
+        {"png.ogg", png, "not an Ogg Vorbis file"},
+        {"text.ogg", {text.begin(), text.end()}, "not an Ogg Vorbis file"},
+        {"half.ogg",
+         {good.begin(), good.begin() + static_cast<long>(good.size() / 2)},
+         "truncated"},
+        {"short_by_one.ogg", {good.begin(), good.end() - 1}, "truncated"},
+        {"last_page_missing.ogg", {longer.begin(), longer.begin() + lastPage}, "truncated"},
+        {"damaged_header.ogg", damaged, "Vorbis"},
+        {"no_audio.ogg", fixture::EncodeOgg({1, 22050, 0}), "no audio"},
+        {"three_channels.ogg", fixture::EncodeOgg({3, 22050, 4410}), "3 channels"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = std::string("decoder_") + c.name;
+        fixture::WriteBytes(path, c.bytes);
+        std::vector<std::int16_t> samples(5, 1);
+        std::string reason;
+        EXPECT_FALSE(plat::DecodeOggFile(path.c_str(), 44100, 2, samples, reason));
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+        EXPECT_TRUE(samples.empty());
+    }
+}
+
+TEST(OggDecoder, MissingPathsAndDirectoriesAreRefused) {
+    std::filesystem::create_directories("decoder_a_directory.ogg");
+    struct Case {
+        const char *path;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"decoder_nowhere.ogg", "No such file"},
+        {"decoder_a_directory.ogg", "not a regular file"},
+        {"", "no file name"},
+        {nullptr, "no file name"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path != nullptr ? c.path : "(null)");
+        std::vector<std::int16_t> samples;
+        std::string reason;
+        EXPECT_FALSE(plat::DecodeOggFile(c.path, 44100, 2, samples, reason));
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+    }
+}
+
+// Ten minutes of silence compress to a few kilobytes, so the length check
+// is what keeps a small file from taking a hundred megabytes.
+TEST(OggDecoder, TheLengthLimitLiesAtTenMinutes) {
+    struct Case {
+        long frames;
+        bool loads;
+    };
+    const Case cases[] = {{600 * 2000, true}, {600 * 2000 + 1, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.frames);
+        const std::string path = fixture::WriteOgg("decoder_long.ogg", {1, 2000, c.frames, 0.0f});
+        std::vector<std::int16_t> samples;
+        std::string reason;
+        EXPECT_EQ(plat::DecodeOggFile(path.c_str(), 2000, 1, samples, reason), c.loads) << reason;
+        if (!c.loads) {
+            EXPECT_NE(reason.find("lasts longer than 10 minutes"), std::string::npos)
+                << "refused from the declared length, before decoding: " << reason;
+        }
+        EXPECT_EQ(samples.size(), c.loads ? static_cast<std::size_t>(c.frames) : 0u);
+    }
+}
