@@ -1,0 +1,99 @@
+#include "platform/InstanceLock.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Points the lock at a directory of the test's own for the test's length.
+class InstanceLockTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char *old = std::getenv("XDG_RUNTIME_DIR");
+        mHadOld = old != nullptr;
+        mOld = old != nullptr ? old : "";
+        std::filesystem::create_directories(mDir);
+        setenv("XDG_RUNTIME_DIR", mDir.c_str(), 1);
+    }
+    void TearDown() override {
+        if (mHadOld) {
+            setenv("XDG_RUNTIME_DIR", mOld.c_str(), 1);
+        } else {
+            unsetenv("XDG_RUNTIME_DIR");
+        }
+    }
+
+    std::string mDir = std::filesystem::absolute("lock-test").string();
+    std::string mOld;
+    bool mHadOld = false;
+};
+
+} // namespace
+
+TEST_F(InstanceLockTest, LivesInTheRuntimeDirectory) {
+    EXPECT_EQ(CInstanceLock::LockPath(), mDir + "/tavrelline.lock");
+}
+
+TEST_F(InstanceLockTest, FallsBackToAPerUserFileInTheTemporaryDirectory) {
+    unsetenv("XDG_RUNTIME_DIR");
+    const std::string path = CInstanceLock::LockPath();
+    EXPECT_EQ(std::filesystem::path(path).filename().string(),
+              "tavrelline-" + std::to_string(getuid()) + ".lock");
+}
+
+TEST_F(InstanceLockTest, OnlyOneHolderAtATime) {
+    CInstanceLock first;
+    CInstanceLock second;
+    ASSERT_TRUE(first.Acquire());
+    EXPECT_TRUE(first.Acquire()) << "taking it again is harmless";
+    EXPECT_FALSE(second.Acquire());
+    EXPECT_FALSE(second.IsHeld());
+    first.Release();
+    EXPECT_TRUE(second.Acquire());
+}
+
+TEST_F(InstanceLockTest, GoesWithTheObject) {
+    {
+        CInstanceLock held;
+        ASSERT_TRUE(held.Acquire());
+    }
+    CInstanceLock next;
+    EXPECT_TRUE(next.Acquire());
+}
+
+// Another process sees the lock, and it goes when that process ends.
+TEST_F(InstanceLockTest, AnotherProcessIsRefusedUntilTheHolderEnds) {
+    CInstanceLock held;
+    ASSERT_TRUE(held.Acquire());
+    const pid_t child = fork();
+    if (child == 0) {
+        CInstanceLock other;
+        _exit(other.Acquire() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the other process took the lock";
+}
+
+TEST_F(InstanceLockTest, AnUnusableLockFileDoesNotStopTheGame) {
+    setenv("XDG_RUNTIME_DIR", (mDir + "/no-such-directory").c_str(), 1);
+    CInstanceLock lock;
+    EXPECT_TRUE(lock.Acquire());
+    EXPECT_FALSE(lock.IsHeld());
+}
+
+TEST_F(InstanceLockTest, ALinkPlantedAtThePathIsNotFollowed) {
+    const std::string target = mDir + "/victim";
+    std::filesystem::remove(mDir + "/tavrelline.lock");
+    std::filesystem::create_symlink(target, mDir + "/tavrelline.lock");
+    CInstanceLock lock;
+    lock.Acquire();
+    EXPECT_FALSE(std::filesystem::exists(target));
+    std::filesystem::remove(mDir + "/tavrelline.lock");
+}
