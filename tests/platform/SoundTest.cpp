@@ -1,0 +1,244 @@
+#include "platform/Platform.h"
+
+#include "tests/platform/OggFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+using fixture::OggSpec;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+class CScopedEnv {
+public:
+    CScopedEnv(const char *name, const char *value) : mName(name) {
+        if (const char *old = std::getenv(name)) {
+            mOld = old;
+        }
+        setenv(name, value, 1);
+    }
+    ~CScopedEnv() {
+        if (mOld) {
+            setenv(mName.c_str(), mOld->c_str(), 1);
+        } else {
+            unsetenv(mName.c_str());
+        }
+    }
+    CScopedEnv(const CScopedEnv &) = delete;
+    CScopedEnv &operator=(const CScopedEnv &) = delete;
+
+private:
+    std::string mName;
+    std::optional<std::string> mOld;
+};
+
+void Start() {
+    SetScreenMode(640, 480, 16, 60);
+    ASSERT_EQ(StartPlatform(), 0);
+}
+
+std::string LogText() {
+    std::ifstream file("Log.txt");
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Seconds until the sound stops playing, or a negative number if it still
+// plays after the limit.
+double SecondsUntilSilent(int handle, double limit) {
+    const auto start = Clock::now();
+    while (IsSoundPlaying(handle) == 1) {
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        if (seconds > limit) {
+            return -1.0;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void ExpectEveryOperationFails(int handle) {
+    SCOPED_TRACE(handle);
+    EXPECT_EQ(SetSoundLoopStart(1000, handle), -1);
+    EXPECT_EQ(StartSound(handle, kPlayOnce, 1), -1);
+    EXPECT_EQ(StartSound(handle, kPlayLoop, 1), -1);
+    EXPECT_EQ(HaltSound(handle), -1);
+    EXPECT_EQ(IsSoundPlaying(handle), -1);
+}
+
+class SoundTest : public ::testing::Test {
+protected:
+    void SetUp() override { Start(); }
+    void TearDown() override { EndPlatform(); }
+
+    // A tone of the given length, loaded with the game's three play buffers.
+    static int LoadTone(const std::string &name, double seconds, int channels = 1) {
+        const long rate = 22050;
+        fixture::WriteOgg(name, {channels, rate, static_cast<long>(seconds * rate)});
+        return LoadSoundFile(name.c_str(), 3, -1);
+    }
+};
+
+} // namespace
+
+TEST(SoundNotRunning, EveryOperationFailsWithoutEffect) {
+    fixture::WriteOgg("sound_before_start.ogg", {});
+    EXPECT_EQ(LoadSoundFile("sound_before_start.ogg", 3, -1), -1);
+    for (int handle : {1, 0, -1, 257}) {
+        ExpectEveryOperationFails(handle);
+    }
+}
+
+TEST_F(SoundTest, APlayOnceIsPlayingUntilItsLengthHasPassed) {
+    const int sound = LoadTone("sound_once.ogg", 0.4);
+    ASSERT_GE(sound, 1);
+    EXPECT_EQ(IsSoundPlaying(sound), 0);
+    EXPECT_EQ(StartSound(sound, kPlayOnce, 1), 0);
+    EXPECT_EQ(IsSoundPlaying(sound), 1);
+    const double seconds = SecondsUntilSilent(sound, 5.0);
+    EXPECT_GT(seconds, 0.3);
+    EXPECT_LT(seconds, 2.0);
+}
+
+TEST_F(SoundTest, ALoopPlaysOnPastTheEndUntilHalted) {
+    const int sound = LoadTone("sound_loop.ogg", 0.2, 2);
+    ASSERT_GE(sound, 1);
+    EXPECT_EQ(SetSoundLoopStart(1000, sound), 0) << "past the end: loops from the beginning";
+    EXPECT_EQ(StartSound(sound, kPlayLoop, 1), 0);
+    EXPECT_EQ(StartSound(sound, kPlayLoop, 1), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(IsSoundPlaying(sound), 1);
+    EXPECT_EQ(HaltSound(sound), 0);
+    EXPECT_EQ(IsSoundPlaying(sound), 0);
+}
+
+TEST_F(SoundTest, HandlesThatNameNoSoundDoNothing) {
+    const int sound = LoadTone("sound_valid.ogg", 0.2);
+    ASSERT_GE(sound, 1);
+    for (int handle : {0, -1, sound + 1, sound + 256, 99999, INT_MAX, INT_MIN}) {
+        ExpectEveryOperationFails(handle);
+    }
+    EXPECT_EQ(StartSound(sound, 2, 1), -1) << "only the two background play types";
+    EXPECT_EQ(SetSoundLoopStart(-1, sound), -1);
+    EXPECT_EQ(IsSoundPlaying(sound), 0);
+}
+
+TEST_F(SoundTest, ABrokenFileGivesAFailedHandleAndALogLineAndTheGameGoesOn) {
+    const std::vector<unsigned char> good = fixture::EncodeOgg({});
+    struct Case {
+        const char *path;
+        std::vector<unsigned char> bytes;
+        bool write;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"sound_missing.ogg", {}, false, "No such file"},
+        {"sound_empty.ogg", {}, true, "empty"},
+        {"sound_cut.ogg", {good.begin(), good.end() - 10}, true, "truncated"},
+        {"sound_picture.ogg", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}, true, "not an Ogg"},
+        {"sound_three.ogg", fixture::EncodeOgg({3, 22050, 2205}), true, "3 channels"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        std::remove(c.path);
+        if (c.write) {
+            fixture::WriteBytes(c.path, c.bytes);
+        }
+        EXPECT_EQ(LoadSoundFile(c.path, 3, -1), -1);
+        const std::string log = LogText();
+        const std::size_t line = log.rfind(std::string("\"") + c.path + "\"");
+        ASSERT_NE(line, std::string::npos) << "the log names the file";
+        const std::string rest = log.substr(line, log.find('\n', line) - line);
+        EXPECT_NE(rest.find(c.reason), std::string::npos) << rest;
+    }
+    ExpectEveryOperationFails(-1);
+    EXPECT_GE(LoadTone("sound_after_failures.ogg", 0.1), 1);
+}
+
+TEST_F(SoundTest, EndingThePlatformWhileSoundsPlayIsSafeAndRetiresTheirHandles) {
+    const int first = LoadTone("sound_end_a.ogg", 1.0, 2);
+    const int second = LoadTone("sound_end_b.ogg", 1.0);
+    ASSERT_GE(first, 1);
+    ASSERT_GE(second, 1);
+    for (int i = 0; i < 3; ++i) {
+        StartSound(first, kPlayLoop, 1);
+        StartSound(second, kPlayOnce, 1);
+    }
+    EndPlatform();
+    ExpectEveryOperationFails(first);
+    ExpectEveryOperationFails(second);
+
+    Start();
+    const int next = LoadTone("sound_end_c.ogg", 0.1);
+    ASSERT_GE(next, 1);
+    EXPECT_NE(next, first) << "a handle of an earlier start names nothing now";
+    ExpectEveryOperationFails(first);
+    ExpectEveryOperationFails(second);
+}
+
+TEST(SoundDrivers, WithoutAWorkingDriverTheGameRunsSilentAndSoundsStillEnd) {
+    CScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    Start();
+    EXPECT_NE(LogText().find("running silent on the dummy driver"), std::string::npos);
+    fixture::WriteOgg("sound_silent.ogg", {1, 22050, 4410});
+    const int sound = LoadSoundFile("sound_silent.ogg", 3, -1);
+    EXPECT_GE(sound, 1);
+    EXPECT_EQ(StartSound(sound, kPlayOnce, 1), 0);
+    EXPECT_EQ(IsSoundPlaying(sound), 1);
+    EXPECT_GT(SecondsUntilSilent(sound, 5.0), 0.0);
+    EndPlatform();
+}
+
+// The end-to-end checks capture the game's audio through SDL's disk driver.
+TEST(SoundDrivers, TheDiskDriverCapturesWhatIsPlayed) {
+    const char *capture = "sound_capture.raw";
+    std::remove(capture);
+    {
+        CScopedEnv driver("SDL_AUDIODRIVER", "disk");
+        CScopedEnv file("SDL_DISKAUDIOFILE", capture);
+        Start();
+        EXPECT_NE(LogText().find("Audio: driver disk, 44100 Hz, 2 channels"), std::string::npos);
+        fixture::WriteOgg("sound_captured.ogg", {1, 44100, 44100 * 3 / 10});
+        const int sound = LoadSoundFile("sound_captured.ogg", 3, -1);
+        ASSERT_GE(sound, 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        StartSound(sound, kPlayOnce, 1);
+        EXPECT_GT(SecondsUntilSilent(sound, 5.0), 0.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EndPlatform();
+    }
+    std::ifstream file(capture, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(file),
+                                  std::istreambuf_iterator<char>()};
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+
+    std::size_t first = samples.size();
+    std::size_t last = 0;
+    int peak = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const int level = std::abs(static_cast<int>(samples[i]));
+        peak = std::max(peak, level);
+        if (level > 2000) {
+            first = std::min(first, i);
+            last = i;
+        }
+    }
+    ASSERT_LT(first, last) << "the tone is in the capture";
+    EXPECT_GT(peak, 12000);
+    EXPECT_LT(peak, 22000);
+    EXPECT_GT(first, 0u) << "silence before the start";
+    EXPECT_NEAR(static_cast<double>(last - first) / 2 / 44100, 0.3, 0.02);
+}
