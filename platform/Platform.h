@@ -29,7 +29,12 @@
 constexpr int kDrawTargetBackBuffer = -2;
 
 // The settings below are held until StartPlatform opens the window; calls
-// after the start change nothing. Each returns 0.
+// after the start change nothing and return 0. Defaults: no caption, a 640 x
+// 480 screen at 60 Hz, a client area the size of the screen, a window.
+// Sizes must lie in 1..4096 and the rate in 0..1000 (0: 60 Hz); other values
+// are refused with -1 and the held setting stays. The colour depth is
+// ignored: the back buffer always has 32-bit colour. A client area of another
+// size than the screen, or a full screen, shows the frame scaled, letterboxed.
 int SetWindowCaption(const char* caption); // Shift-JIS; the layer copies it
 int SetScreenMode(int width, int height, int colourBits, int refreshRate);
 int SetWindowClientSize(int width, int height);
@@ -38,6 +43,8 @@ int ChangeWindowMode(int windowed); // 1: a window, 0: full screen
 // Opens the window with the settings above and starts drawing, sound and
 // input. Returns 0, or -1 when the platform cannot start: no video, or another
 // copy of the game is already running for this user (no window is opened then).
+// A start while running changes nothing and returns 0. After EndPlatform the
+// platform can be started again.
 int StartPlatform();
 
 // Releases every image, font and sound, closes the window and stops the
@@ -47,10 +54,13 @@ int EndPlatform();
 // Selects where later drawing goes; only kDrawTargetBackBuffer is supported.
 int SelectDrawTarget(int target);
 
-// Shows the back buffer and waits for the next presentation deadline of the
-// refresh rate asked for with SetScreenMode, so that the caller's loop runs at
-// that rate. Returns 0, or -1 when the platform is not running (never
-// started, failed to start, or the window has been closed).
+// Waits for the next presentation deadline of the refresh rate asked for with
+// SetScreenMode, then shows the back buffer, so that the caller's loop runs at
+// that rate whatever the display's own rate. The first frame after the start,
+// after a pause and after a stall of several frames is shown at once and
+// starts a new schedule. The back buffer keeps its content. Returns 0, or -1
+// when the platform is not running (never started, failed to start, or the
+// window has been closed).
 int PresentFrame();
 
 // Handles waiting window events. While the window is inactive (focus lost or
@@ -74,8 +84,10 @@ int ClearFrame(const ClearRect* rect);
 // Images and drawing
 
 // Loads a PNG file as a drawable image. loadingFlag 0 is the default mode.
-// Returns the handle, or -1 (with a Log.txt line) when the file cannot be
-// loaded.
+// Returns the handle, or -1 (with a Log.txt line naming the file and the
+// reason) when the file is missing, not a PNG, broken, or larger than 4096 x
+// 4096 (refused from its header, before decoding). Up to 4096 images at once;
+// a handle is never issued twice while the platform runs.
 int LoadImageFile(const char* path, int loadingFlag);
 
 // Loads a PNG file and cuts it into cellCount cells of cellWidth x cellHeight,
@@ -93,22 +105,28 @@ int ReleaseImage(int handle, int unused);
 
 // Draws the image at its natural size with its top-left corner at (x, y).
 // transparent 1 blends by the image's alpha channel, 0 copies it opaque.
+// Draws return 0, or -1 for a handle that is not a loaded image.
 int DrawImageAt(int x, int y, int handle, int transparent);
 
 // Draws the image centred on (x, y), scaled by scale, rotated by angle
 // (radians, clockwise on screen) and mirrored left to right when mirror is 1.
+// A negative scale turns the image through half a turn more; a scale or angle
+// that is not finite, or a scaled side beyond 8192 pixels, draws nothing (-1).
 int DrawImageCentered(int x, int y, double scale, double angle, int handle,
                       int transparent, int mirror);
 
 // Fills x1 <= x < x2, y1 <= y < y2 with the colour when fill is 1 (an empty
-// box draws nothing); with fill 0 draws the outline of the same box.
+// box draws nothing); with fill 0 draws the outline of the same box, the
+// pixels on its edge. Returns 0, or -1 when the platform is not running.
 int DrawBoxArea(int x1, int y1, int x2, int y2, unsigned int colour, int fill);
 
 // Blending of the draws that follow: mode 1 blends images, boxes and text at
-// param/255; mode 0 turns it off (the param is ignored).
+// param/255 (clamped to 0..255); mode 0 turns it off (the param is ignored).
+// Returns 0, or -1 for another mode, which changes nothing.
 int SelectBlend(int mode, int param);
 
-// The colour value that the drawing operations take.
+// The colour value that the drawing operations take: 0x00RRGGBB, each
+// channel clamped to 0..255. Needs no running platform.
 unsigned int PackColor(int red, int green, int blue);
 
 // ---------------------------------------------------------------------------
@@ -214,5 +232,6 @@ int ReadPadState(int pad, PadState* state);
 // ---------------------------------------------------------------------------
 // Random numbers
 
-// An evenly distributed integer from 0 to n inclusive (0 for n <= 0).
+// An evenly distributed integer from 0 to n inclusive (0 for n <= 0). The
+// generator is seeded afresh at each start; it works before the start too.
 int RandomUpTo(int n);
