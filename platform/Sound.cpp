@@ -87,12 +87,12 @@ bool OpenDevice() {
         SDL_OpenAudioDevice(nullptr, 0, &want, &have,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (gDevice == 0) {
-        LogLine("Audio: no device on driver %s: %s", SDL_GetCurrentAudioDriver(), SDL_GetError());
+        LogLine("audio: no device on driver %s: %s", SDL_GetCurrentAudioDriver(), SDL_GetError());
         return false;
     }
     gMixer = std::make_unique<CMixer>(have.channels);
     gRate = have.freq;
-    LogLine("Audio: driver %s, %d Hz, %d channels, signed 16-bit, %d-frame buffer",
+    LogLine("audio: driver %s, %d Hz, %d channels, signed 16-bit, %d-frame buffer",
             SDL_GetCurrentAudioDriver(), have.freq, have.channels, have.samples);
     SDL_PauseAudioDevice(gDevice, 0);
     return true;
@@ -118,12 +118,12 @@ void SoundStart() {
         }
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     } else {
-        LogLine("Audio: the audio driver does not start: %s", SDL_GetError());
+        LogLine("audio: the audio driver does not start: %s", SDL_GetError());
     }
     // SDL does not fall back by itself; the game then runs silent.
     if (SDL_AudioInit("dummy") == 0) {
         gDriver = AudioDriver::DummyFallback;
-        LogLine("Audio: running silent on the dummy driver");
+        LogLine("audio: running silent on the dummy driver");
         if (OpenDevice()) {
             return;
         }
@@ -134,7 +134,7 @@ void SoundStart() {
     gMixer = std::make_unique<CMixer>(2);
     gClockLast = SDL_GetPerformanceCounter();
     gClockCarry = 0;
-    LogLine("Audio: no audio device; sounds run silent on the clock");
+    LogLine("audio: no audio device; sounds run silent on the clock");
 }
 
 void SoundEnd() {
@@ -166,13 +166,13 @@ int LoadSoundFile(const char *path, int playBuffers, int) {
     }
     const char *shown = path != nullptr ? path : "(no name)";
     if (gSoundCount >= kMaxSounds) {
-        LogLine("Sound \"%s\" not loaded: already %d sounds loaded", shown, kMaxSounds);
+        LogLine("sound \"%s\" not loaded: already %d sounds loaded", shown, kMaxSounds);
         return -1;
     }
     std::vector<std::int16_t> samples;
     std::string reason;
     if (!DecodeOggFile(path, gRate, gMixer->Channels(), samples, reason)) {
-        LogLine("Sound \"%s\" not loaded: %s", shown, reason.c_str());
+        LogLine("sound \"%s\" not loaded: %s", shown, reason.c_str());
         return -1;
     }
     const int slot = gSoundCount++;

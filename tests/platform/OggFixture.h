@@ -19,6 +19,9 @@ struct OggSpec {
     long frames = 11025;
     // A tone of this amplitude (0 .. 1); each channel gets its own pitch.
     float amplitude = 0.5f;
+    // When 0 or more, the tone stops after this many frames and silence
+    // fills the rest.
+    long toneFrames = -1;
 };
 
 inline void AppendPage(std::vector<unsigned char> &out, const ogg_page &page) {
@@ -75,7 +78,9 @@ inline std::vector<unsigned char> EncodeOgg(const OggSpec &spec) {
             const double step =
                 2.0 * std::numbers::pi * 220.0 * (c + 1) / static_cast<double>(spec.rate);
             for (long i = 0; i < count; ++i) {
-                buffer[c][i] = spec.amplitude * static_cast<float>(std::sin(step * (done + i)));
+                const bool tone = spec.toneFrames < 0 || done + i < spec.toneFrames;
+                buffer[c][i] =
+                    tone ? spec.amplitude * static_cast<float>(std::sin(step * (done + i))) : 0.0f;
             }
         }
         vorbis_analysis_wrote(&dsp, static_cast<int>(count));

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -201,22 +202,20 @@ TEST(SoundDrivers, WithoutAWorkingDriverTheGameRunsSilentAndSoundsStillEnd) {
     EndPlatform();
 }
 
-// The end-to-end checks capture the game's audio through SDL's disk driver.
-TEST(SoundDrivers, TheDiskDriverCapturesWhatIsPlayed) {
+namespace {
+
+// Runs play with the platform started on SDL's disk driver, as the end-to-end
+// checks capture the game's audio, and returns what the device was given:
+// stereo at 44100 Hz.
+std::vector<std::int16_t> CaptureAudio(const std::function<void()> &play) {
     const char *capture = "sound_capture.raw";
     std::remove(capture);
     {
         CScopedEnv driver("SDL_AUDIODRIVER", "disk");
         CScopedEnv file("SDL_DISKAUDIOFILE", capture);
         Start();
-        EXPECT_NE(LogText().find("Audio: driver disk, 44100 Hz, 2 channels"), std::string::npos);
-        fixture::WriteOgg("sound_captured.ogg", {1, 44100, 44100 * 3 / 10});
-        const int sound = LoadSoundFile("sound_captured.ogg", 3, -1);
-        ASSERT_GE(sound, 1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        StartSound(sound, kPlayOnce, 1);
-        EXPECT_GT(SecondsUntilSilent(sound, 5.0), 0.0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_NE(LogText().find("audio: driver disk, 44100 Hz, 2 channels"), std::string::npos);
+        play();
         EndPlatform();
     }
     std::ifstream file(capture, std::ios::binary);
@@ -224,21 +223,76 @@ TEST(SoundDrivers, TheDiskDriverCapturesWhatIsPlayed) {
                                   std::istreambuf_iterator<char>()};
     std::vector<std::int16_t> samples(bytes.size() / 2);
     std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
 
-    std::size_t first = samples.size();
-    std::size_t last = 0;
+struct Loudness {
+    double firstSecond = -1.0; // of the first loud frame
+    double lastSecond = -1.0;
     int peak = 0;
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const int level = std::abs(static_cast<int>(samples[i]));
-        peak = std::max(peak, level);
+};
+
+Loudness Measure(const std::vector<std::int16_t> &stereo) {
+    Loudness loudness;
+    for (std::size_t i = 0; i < stereo.size(); ++i) {
+        const int level = std::abs(static_cast<int>(stereo[i]));
+        loudness.peak = std::max(loudness.peak, level);
         if (level > 2000) {
-            first = std::min(first, i);
-            last = i;
+            const double second = static_cast<double>(i / 2) / 44100.0;
+            if (loudness.firstSecond < 0) {
+                loudness.firstSecond = second;
+            }
+            loudness.lastSecond = second;
         }
     }
-    ASSERT_LT(first, last) << "the tone is in the capture";
-    EXPECT_GT(peak, 12000);
-    EXPECT_LT(peak, 22000);
-    EXPECT_GT(first, 0u) << "silence before the start";
-    EXPECT_NEAR(static_cast<double>(last - first) / 2 / 44100, 0.3, 0.02);
+    return loudness;
+}
+
+} // namespace
+
+TEST(SoundDrivers, TheDiskDriverCapturesWhatIsPlayed) {
+    const auto samples = CaptureAudio([] {
+        fixture::WriteOgg("sound_captured.ogg", {1, 44100, 44100 * 3 / 10});
+        const int sound = LoadSoundFile("sound_captured.ogg", 3, -1);
+        ASSERT_GE(sound, 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        StartSound(sound, kPlayOnce, 1);
+        EXPECT_GT(SecondsUntilSilent(sound, 5.0), 0.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    });
+    const Loudness loudness = Measure(samples);
+    ASSERT_GT(loudness.firstSecond, 0.0) << "the tone is in the capture, after some silence";
+    EXPECT_GT(loudness.peak, 12000);
+    EXPECT_LT(loudness.peak, 22000);
+    EXPECT_NEAR(loudness.lastSecond - loudness.firstSecond, 0.3, 0.02);
+}
+
+// The track sounds a tone in its first 100 ms only; a loop start past the tone
+// leaves it out of every time round after the first.
+TEST(SoundDrivers, ALoopedTrackGoesBackToItsLoopStartGivenInMilliseconds) {
+    struct Case {
+        int loopStartMs;
+        // Seconds from the first loud frame to the last: the first 100 ms
+        // alone, or the tone again in later times round the 300 ms track.
+        double minSpan;
+        double maxSpan;
+    };
+    const Case cases[] = {{150, 0.08, 0.12}, {0, 0.58, 1.5}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.loopStartMs);
+        const auto samples = CaptureAudio([&] {
+            fixture::WriteOgg("sound_loop_start.ogg", {1, 44100, 44100 * 3 / 10, 0.5f, 4410});
+            const int sound = LoadSoundFile("sound_loop_start.ogg", 3, -1);
+            ASSERT_GE(sound, 1);
+            SetSoundLoopStart(c.loopStartMs, sound);
+            StartSound(sound, kPlayLoop, 1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+            EXPECT_EQ(IsSoundPlaying(sound), 1);
+            HaltSound(sound);
+        });
+        const Loudness loudness = Measure(samples);
+        ASSERT_GE(loudness.firstSecond, 0.0);
+        EXPECT_GT(loudness.lastSecond - loudness.firstSecond, c.minSpan);
+        EXPECT_LT(loudness.lastSecond - loudness.firstSecond, c.maxSpan);
+    }
 }
