@@ -358,12 +358,13 @@ TEST_F(PlayStep, PushPastABoundRecentresInTheNextStep) {
 // Wanderers draw in the order the step visits them: newest first.
 TEST_F(PlayStep, EnemyDrawsFollowTheVisitOrder) {
     CGameSceneProbe probe = Probe();
-    Enemy &older = probe.AddEnemy(0, 300, EnemyKind::Wander);
-    Enemy &newer = probe.AddEnemy(0, -300, EnemyKind::Wander);
+    Enemy &older = probe.AddEnemy(320, 400, EnemyKind::Wander);
+    Enemy &newer = probe.AddEnemy(320, 100, EnemyKind::Wander);
     standin::QueueRandom({1, 2});
 
     Step();
 
+    ASSERT_EQ(probe.Enemies().size(), 2u);
     EXPECT_EQ(newer.facing, Facing::Back);
     EXPECT_EQ(older.facing, Facing::Left);
 }
