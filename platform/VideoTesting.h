@@ -15,6 +15,9 @@ Uint32 ReadBackBufferPixel(int x, int y);
 // Frames shown by PresentFrame since the start.
 std::uint64_t PresentedFrames();
 
+// When the last frame was shown, on SDL's performance counter.
+std::uint64_t LastFrameTicks();
+
 // Restarts the random generator from a fixed seed.
 void SeedRandom(std::uint64_t seed);
 

@@ -45,8 +45,11 @@ struct WindowState {
     bool focused = true;
     bool minimised = false;
     std::uint64_t frames = 0;
-    std::uint64_t firstFrameAt = 0;
-    std::uint64_t pausedTicks = 0;
+    // For the frame rate in the log: the time between presentations, less
+    // the pauses of an inactive window.
+    std::uint64_t lastFrameAt = 0;
+    std::uint64_t pausedSinceLastFrame = 0;
+    std::uint64_t shownTicks = 0;
 };
 
 Settings gSettings;
@@ -95,6 +98,15 @@ bool OpenRenderer() {
     return true;
 }
 
+void ShowBackBuffer() {
+    SDL_SetRenderTarget(gState.renderer, nullptr);
+    SDL_SetRenderDrawColor(gState.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(gState.renderer);
+    SDL_RenderCopy(gState.renderer, gState.backBuffer, nullptr, nullptr);
+    SDL_RenderPresent(gState.renderer);
+    SDL_SetRenderTarget(gState.renderer, gState.backBuffer);
+}
+
 bool OpenBackBuffer() {
     gState.backBuffer =
         SDL_CreateTexture(gState.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
@@ -107,6 +119,10 @@ bool OpenBackBuffer() {
     SDL_SetRenderTarget(gState.renderer, gState.backBuffer);
     SDL_SetRenderDrawColor(gState.renderer, 0, 0, 0, 255);
     SDL_RenderClear(gState.renderer);
+    // A renderer's first presentation can take several frames; done here, it
+    // delays neither the game's first frames nor their schedule, and the new
+    // window shows black rather than whatever its memory held.
+    ShowBackBuffer();
     return true;
 }
 
@@ -139,11 +155,12 @@ void EndServices() {
 }
 
 void LogFrameRate() {
+    // The last frame is counted as shown for one period, so that frames paced
+    // exactly give exactly the rate asked for.
     double seconds = 0.0;
     if (gState.frames > 0) {
-        const std::uint64_t ticks =
-            SDL_GetPerformanceCounter() - gState.firstFrameAt - gState.pausedTicks;
-        seconds = static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
+        const double perSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+        seconds = static_cast<double>(gState.shownTicks) / perSecond + 1.0 / gPacer.Rate();
     }
     const double rate = seconds > 0.0 ? static_cast<double>(gState.frames) / seconds : 0.0;
     plat::LogLine("end: %llu frames in %.2f s (%.2f per second)",
@@ -199,7 +216,7 @@ void WaitUntilActive() {
         }
         HandleEvent(event);
     }
-    gState.pausedTicks += SDL_GetPerformanceCounter() - from;
+    gState.pausedSinceLastFrame += SDL_GetPerformanceCounter() - from;
     gPacer.Reanchor();
     plat::LogLine("window %s", gState.closed ? "closed while paused" : "active again");
 }
@@ -228,6 +245,8 @@ Uint32 ReadBackBufferPixel(int x, int y) {
 }
 
 std::uint64_t PresentedFrames() { return gState.frames; }
+
+std::uint64_t LastFrameTicks() { return gState.lastFrameAt; }
 
 } // namespace plat
 
@@ -303,8 +322,10 @@ int EndPlatform() {
     if (!gState.running) {
         return 0;
     }
-    EndServices();
+    // Before the services end: closing the sound device alone can take
+    // longer than a frame.
     LogFrameRate();
+    EndServices();
     CloseVideo();
     SDL_Quit();
     gLock.Release();
@@ -323,15 +344,14 @@ int PresentFrame() {
         return -1;
     }
     gPacer.WaitForNextFrame();
-    if (gState.frames == 0) {
-        gState.firstFrameAt = SDL_GetPerformanceCounter();
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    if (gState.frames > 0) {
+        const std::uint64_t since = now - gState.lastFrameAt;
+        gState.shownTicks += since - std::min(since, gState.pausedSinceLastFrame);
     }
-    SDL_SetRenderTarget(gState.renderer, nullptr);
-    SDL_SetRenderDrawColor(gState.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(gState.renderer);
-    SDL_RenderCopy(gState.renderer, gState.backBuffer, nullptr, nullptr);
-    SDL_RenderPresent(gState.renderer);
-    SDL_SetRenderTarget(gState.renderer, gState.backBuffer);
+    gState.lastFrameAt = now;
+    gState.pausedSinceLastFrame = 0;
+    ShowBackBuffer();
     ++gState.frames;
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -106,23 +107,25 @@ TEST_F(WindowTest, PresentingKeepsTheBackBufferAsTheDrawTarget) {
     EXPECT_EQ(plat::PresentedFrames(), 1u);
 }
 
-TEST_F(WindowTest, PresentationRunsAtSixtyFramesPerSecondWithoutDrift) {
-    constexpr int kFrames = 31;
-    // The schedule starts at the first frame; the renderer's first
-    // presentations are slow to return while it warms up.
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_EQ(PresentFrame(), 0);
-    }
+// Frame N is due N/60 s after the first: neither a 1000/60 ms integer step
+// nor a sleep of whole milliseconds (62.5 per second) keeps to that.
+TEST_F(WindowTest, FramesAreShownOnTheirDeadlinesWithoutDrift) {
+    constexpr int kFrames = 60;
+    ASSERT_EQ(PresentFrame(), 0); // shown at once: the schedule starts here
+    const double perSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    const std::uint64_t first = plat::LastFrameTicks();
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 1; i < kFrames; ++i) {
+    for (int i = 1; i <= kFrames; ++i) {
         ASSERT_EQ(PresentFrame(), 0);
         ASSERT_EQ(PumpWindowMessages(), 0);
+        if (i == kFrames / 2 || i == kFrames) {
+            const double shown = static_cast<double>(plat::LastFrameTicks() - first) / perSecond;
+            EXPECT_GE(shown, i / 60.0) << "frame " << i;
+            EXPECT_LT(shown, i / 60.0 + 0.004) << "frame " << i;
+        }
     }
     const double seconds = Seconds(std::chrono::steady_clock::now() - start);
-    // Thirty periods after the first frame: a 1000/60 ms integer step or a
-    // sleep of whole milliseconds would land 10 ms or more away.
-    EXPECT_NEAR(seconds, 30.0 / 60.0, 0.004);
-    EXPECT_NEAR(30.0 / seconds, 60.0, 0.5);
+    EXPECT_NEAR(kFrames / seconds, 60.0, 0.5);
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsPresentationAndMessages) {
@@ -197,13 +200,43 @@ TEST_F(WindowTest, AfterAPauseTheNextFrameIsShownAtOnce) {
     EXPECT_GE(Seconds(std::chrono::steady_clock::now() - start), 3.0 / 60.0 - 0.002);
 }
 
-TEST_F(WindowTest, EndLineCountsThePresentedFrames) {
-    for (int i = 0; i < 7; ++i) {
+TEST_F(WindowTest, EndLineGivesTheFramesAndTheTimeTheyWereShown) {
+    for (int i = 0; i < 30; ++i) {
         ASSERT_EQ(PresentFrame(), 0);
     }
     EndPlatform();
     const std::string line = LastLogLineContaining("end:");
-    EXPECT_NE(line.find("end: 7 frames in 0.1"), std::string::npos) << line;
+    double seconds = 0.0;
+    double rate = 0.0;
+    ASSERT_EQ(std::sscanf(line.c_str() + line.find("end:"),
+                          "end: 30 frames in %lf s (%lf per second)", &seconds, &rate),
+              2)
+        << line;
+    EXPECT_NEAR(seconds, 0.5, 0.02) << line;
+    EXPECT_NEAR(rate, 60.0, 1.0) << line;
+}
+
+TEST_F(WindowTest, EndLineLeavesOutThePauses) {
+    ASSERT_EQ(PresentFrame(), 0);
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    std::thread wake([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    });
+    ASSERT_EQ(PumpWindowMessages(), 0);
+    wake.join();
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(PresentFrame(), 0);
+    }
+    EndPlatform();
+    const std::string line = LastLogLineContaining("end:");
+    double seconds = 0.0;
+    ASSERT_EQ(std::sscanf(line.c_str() + line.find("end:"), "end: 6 frames in %lf s", &seconds), 1)
+        << line;
+    // Four periods after the pause and the last frame's own; the 300 ms pause
+    // is not counted.
+    EXPECT_GE(seconds, 0.08) << line;
+    EXPECT_LT(seconds, 0.2) << line;
 }
 
 TEST(WindowLifecycle, StartsAndEndsManyTimes) {
