@@ -63,7 +63,7 @@ CAudioBuffer MakeDamage() {
     });
     CRandom noise(77);
     float low = 0;
-    out.AddVoice(0, 0.2, 0.6f, 0, [=](double t) mutable {
+    out.AddVoice(0, 0.42, 0.6f, 0, [=](double t) mutable {
         low += (noise.Range(-1, 1) - low) * 0.18f;
         return low * static_cast<float>(std::exp(-t / 0.05)) * 2.5f;
     });

@@ -218,22 +218,22 @@ CAudioBuffer MakeMainMusic() {
 
 CAudioBuffer MakeFanfare() {
     const double beat = 0.5;
-    CAudioBuffer out(2, static_cast<int>(4.8 * kRate));
+    CAudioBuffer out(2, static_cast<int>(5.0 * kRate));
     const double third = beat / 3;
     const SMelodyNote lead[] = {{0, 1.0 / 3, 72}, {1.0 / 3, 1.0 / 3, 72}, {2.0 / 3, 1.0 / 3, 72},
                                 {1, 1, 79},       {2, 0.5, 76},           {2.5, 0.5, 79},
-                                {3, 3, 84}};
+                                {3, 4.5, 84}};
     for (const SMelodyNote &m : lead) {
         voice::Brass(out, {m.beat * beat, m.beats * beat * 0.92, Hz(m.note), 0.3f, 0.1f});
     }
     const SMelodyNote harmony[] = {
         {0, 1.0 / 3, 64}, {1.0 / 3, 1.0 / 3, 64}, {2.0 / 3, 1.0 / 3, 64}, {1, 1, 71}, {2, 1, 67},
-        {3, 3, 76}};
+        {3, 4.5, 76}};
     for (const SMelodyNote &m : harmony) {
         voice::Brass(out, {m.beat * beat, m.beats * beat * 0.92, Hz(m.note), 0.2f, -0.3f});
     }
     for (int note : {48, 55, 60}) {
-        voice::Brass(out, {3 * beat, 3 * beat, Hz(note), 0.16f, -0.1f});
+        voice::Brass(out, {3 * beat, 4.5 * beat, Hz(note), 0.16f, -0.1f});
     }
     voice::Timpani(out, {1 * beat, 0.2, Hz(43), 0.5f, 0});
     voice::Timpani(out, {2 * beat, 0.2, Hz(36), 0.35f, 0});
