@@ -1,0 +1,409 @@
+"""The behaviours a player sees and hears, each checked on a fresh run of the
+game. Every check takes the suite and the X server to run in, and raises
+Failure for what it did not see."""
+
+import contextlib
+import math
+import os
+import re
+import subprocess
+import time
+
+import pictures
+from game import Failure, Game, cpu_seconds
+from looks import black_share
+from xserver import wait_until
+
+IMAGE_FILES = [
+    "background.png", "title.png", "result_win.png", "result_lose.png", "hero_front.png",
+    "hero_back.png", "hero_left.png", "hero_right.png", "enemy1_front.png", "enemy1_back.png",
+    "enemy1_side.png", "sword.png", "shield.png", "portion.png", "orb.png",
+]
+PLAY_SECONDS = 30.0
+PLAY_TOLERANCE = 0.3
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+@contextlib.contextmanager
+def started_on_title(suite, x, label, workdir=None):
+    """A game started in a working folder with the assets, on its title
+    screen, with the keyboard going to it; it ends with the with block."""
+    with Game(suite, x, label, workdir or suite.workdir(x, label)) as game:
+        game.start()
+        game.find_window()
+        game.wait_shot(lambda s: suite.looks.shows(s, "title.png"), "title picture", timeout=10)
+        game.focus()
+        yield game
+
+
+def enter_play(suite, game):
+    pressed_at = game.press("Return")
+    shot = game.wait_shot(suite.looks.shows_hud, "play HUD after Enter", timeout=3)
+    return pressed_at, shot
+
+
+def delete_ends_with_0(game, where):
+    game.press("Delete")
+    code = game.exit_code()
+    expect(code == 0, f"Delete {where}: exit code {code}, not 0")
+
+
+# -------------------------------------------------------------------- title
+
+
+def title_window_music_and_hard(suite, x):
+    """The window, the title picture and music, the HARD toggle, Delete on the
+    title; records how long the game takes to show its first title frame."""
+    with Game(suite, x, "title", suite.workdir(x, "title")) as game:
+        game.start()
+        window = game.find_window()
+        game.wait_shot(lambda s: suite.looks.shows(s, "title.png"), "title picture", timeout=10)
+        suite.figure(x, "start-up to the first title frame", time.monotonic() - game.started_at,
+                     "s")
+
+        names = x.run("xprop", "-id", window, "WM_NAME", "_NET_WM_NAME")
+        expect(names.count('"Tavrelline"') == 2, f"window caption is not Tavrelline: {names!r}")
+        size = x.run("xwininfo", "-id", window)
+        expect(re.search(r"Width: 640\b", size) and re.search(r"Height: 480\b", size),
+               f"client area is not 640 x 480:\n{size}")
+
+        title_music_is_audible(game)
+
+        game.focus()
+        game.press("h")
+        shot = game.wait_shot(lambda s: suite.looks.title_hard_label(s)[0] >= 15,
+                              "red HARD after H")
+        count, corner = suite.looks.title_hard_label(shot)
+        expect(578 <= corner[0] <= 592 and 456 <= corner[1] <= 472,
+               f"HARD drawn at {corner}, not near (580, 460)")
+        game.press("h")
+        game.wait_shot(suite.looks.title_without_hard, "HARD gone after a second H")
+        delete_ends_with_0(game, "on the title")
+
+
+def title_music_is_audible(game):
+    def enough():
+        try:
+            per_second, samples = game.audio()
+        except (FileNotFoundError, Failure):
+            return None
+        return (per_second, samples) if len(samples) >= per_second * 1.5 else None
+
+    found = wait_until(enough, 6, poll=0.1)
+    expect(found is not None, "less than 1.5 s of sound captured from the title")
+    per_second, samples = found
+    # The first tenth of a second may be the device warming up.
+    heard = samples[per_second // 10:]
+    peak = max(abs(s) for s in heard)
+    rms = math.sqrt(sum(s * s for s in heard) / len(heard))
+    expect(peak >= 0.03 and rms >= 0.005,
+           f"the title music is silent (peak {peak:.4f}, rms {rms:.4f} of full scale)")
+
+
+# --------------------------------------------------------------------- play
+
+
+ARROWS = [
+    # key, axis, sign of the scroll, the hero's strip afterwards
+    ("Right", "x", +1, "hero_right.png"),
+    ("Down", "y", +1, "hero_front.png"),
+    ("Left", "x", -1, "hero_left.png"),
+    ("Up", "y", -1, "hero_back.png"),
+]
+
+
+def play_screen_arrows_escape_delete(suite, x):
+    """The first frame of play, Escape back to the title with HARD off, the
+    arrows, and Delete during play."""
+    looks = suite.looks
+    with started_on_title(suite, x, "play") as game:
+        game.press("h")
+        game.wait_shot(lambda s: looks.title_hard_label(s)[0] >= 15, "red HARD after H")
+        _, first = enter_play(suite, game)
+        game.keep(first, "first play frame")
+        expect(looks.hero_match(first, "hero_front.png") >= 0.9,
+               "the hero's front picture is not centred on (320, 240)")
+        expect(looks.timer_text(first) >= 30, "no white timer text at (500, 32)")
+        expect(looks.play_hard_label(first) >= 10, "no red HARD in the HUD in HARD mode")
+        back_to_title(suite, game)
+
+        for key, axis, sign, strip in ARROWS:
+            arrow_scrolls_field(suite, game, key, axis, sign, strip)
+
+        enter_play(suite, game)
+        delete_ends_with_0(game, "during play")
+
+
+def back_to_title(suite, game):
+    game.press("Escape")
+    title = game.wait_shot(lambda s: suite.looks.shows(s, "title.png"), "title after Escape")
+    expect(suite.looks.title_without_hard(title), "HARD still shown after Escape to the title")
+
+
+# Rows of the field to follow: clear of the HUD and of the hero at the centre.
+FIELD_POINTS = [(x, y) for y in range(76, 470, 12) for x in (8, 150, 440, 584)]
+HOLD_SECONDS = 0.3
+# The hero walks 4 pixels a frame; the key may be seen a few frames more or
+# less than the hold lasts.
+WALK = range(4 * (round(HOLD_SECONDS * 60) - 4), 4 * (round(HOLD_SECONDS * 60) + 4) + 1)
+
+
+def arrow_scrolls_field(suite, game, key, axis, sign, strip):
+    """Holding the arrow walks the hero 4 pixels a frame: the field runs the
+    other way beneath it while it stays at the centre, turned that way. Each
+    walk starts a fresh play, before the first enemy comes; as one may still
+    land on the hero and knock it 20 pixels, one walk of three must be clean."""
+    along_axis = 0 if axis == "x" else 1
+    walks = []
+    for _ in range(3):
+        _, before = enter_play(suite, game)
+        game.hold(key, HOLD_SECONDS)
+        after = game.shot()
+        back_to_title(suite, game)
+        shift, votes, found = pictures.field_shift(before, after, FIELD_POINTS)
+        if shift is None or votes < 8 or votes * 2 <= found:
+            walks.append("unclear")
+            continue
+        walks.append(shift)
+        if shift[along_axis] * sign in WALK and shift[1 - along_axis] == 0:
+            break
+    else:
+        game.keep(before, f"before {key}")
+        game.keep(after, f"after {key}")
+        raise Failure(f"{key} held {HOLD_SECONDS} s never moved the field {WALK.start} to "
+                      f"{WALK.stop - 1} pixels the right way; it moved {walks}")
+    facing, match = suite.looks.hero_facing(after)
+    expect(facing == strip and match >= 0.6,
+           f"after {key} the hero centred on (320, 240) is {facing} ({match:.0%}), not {strip}")
+
+
+# -------------------------------------------------------------------- pause
+
+
+def inactive_window_pauses(suite, x):
+    """While another window has the focus nothing moves and the timer stands;
+    with the focus back, play goes on from where it stood."""
+    looks = suite.looks
+    other = Other(suite, x)
+    try:
+        with started_on_title(suite, x, "pause") as game:
+            pressed_at, first = enter_play(suite, game)
+            opening = looks.timer_box(first)
+            tick = game.wait_shot(lambda s: looks.timer_box(s) != opening, "timer counting down")
+            ticked_at = tick.taken_at
+            expect(0.8 <= ticked_at - pressed_at <= 1.4,
+                   f"the first number stood {ticked_at - pressed_at:.2f} s, not 1 s")
+            expect(looks.timer_text(tick) >= 30, "the timer text went away")
+            counting = looks.timer_box(tick)
+
+            left_at = time.monotonic()
+            other.take_focus()
+            time.sleep(0.2)
+            frozen = game.shot()
+            moved = wait_until(lambda: game.shot().rgb != frozen.rgb, 2.0, poll=0.05)
+            expect(not moved, "the game went on moving while its window was inactive")
+            expect(looks.timer_box(frozen) == counting, "the timer moved while inactive")
+
+            back_at = time.monotonic()
+            game.focus()
+            game.wait_shot(lambda s: s.rgb != frozen.rgb, "play going on when active again",
+                           timeout=1.0)
+            going = game.wait_shot(lambda s: looks.timer_box(s) != counting, "timer going on", 2)
+            active = (left_at - ticked_at) + (going.taken_at - back_at)
+            expect(0.7 <= active <= 1.35,
+                   f"the timer's second took {active:.2f} s of active time, not 1 s")
+            delete_ends_with_0(game, "after a pause")
+    finally:
+        other.close()
+
+
+class Other:
+    """Another top-level window to give the focus to, far from the game's."""
+
+    TITLE = "not the game"
+
+    def __init__(self, suite, x):
+        self.suite = suite
+        self.x = x
+        self.process = suite.processes.start(
+            ["xmessage", "-title", self.TITLE, "-geometry", "+1300+1000", "another window"],
+            env=x.env(),
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.window = wait_until(self._find, 10, poll=0.05)
+        expect(self.window is not None, "the other window did not show")
+
+    def _find(self):
+        # xmessage names no process id on its window: its title tells it apart.
+        found = self.x.run("xdotool", "search", "--name", f"^{self.TITLE}$").split()
+        return found[0] if found else None
+
+    def take_focus(self):
+        action = "windowactivate" if self.x.with_wm else "windowfocus"
+        self.x.run("xdotool", action, self.window)
+        focused = wait_until(
+            lambda: self.x.run("xdotool", "getwindowfocus").strip() == self.window, 5)
+        expect(focused, "the other window did not get the focus")
+
+    def close(self):
+        self.suite.processes.stop(self.process)
+
+
+# --------------------------------------------------------------- exits
+
+
+def second_copy_exits_at_once(suite, x):
+    looks = suite.looks
+    with started_on_title(suite, x, "first copy") as first:
+        with Game(suite, x, "second copy", suite.workdir(x, "second copy")) as second:
+            second.start()
+            code = second.exit_code(timeout=5)
+            expect(code == 0, f"the second copy ended with code {code}, not 0")
+            windows = x.run("xdotool", "search", "--name", "^Tavrelline$").split()
+            expect(windows == [first.window], f"windows titled Tavrelline: {windows}")
+        expect(first.running(), "the first copy ended when the second started")
+        first.focus()
+        first.press("h")
+        first.wait_shot(lambda s: looks.title_hard_label(s)[0] >= 15,
+                        "the first copy answering H after the second left")
+        delete_ends_with_0(first, "on the first copy")
+
+
+def closing_the_window_exits_0(suite, x):
+    with started_on_title(suite, x, "close") as game:
+        x.run("wmctrl", "-i", "-c", hex(int(game.window)))
+        code = game.exit_code()
+        expect(code == 0, f"closing the window: exit code {code}, not 0")
+
+
+# ------------------------------------------------------------ broken assets
+
+
+def missing_image_folder(suite, x):
+    workdir = suite.workdir(x, "no images", images=False)
+    with Game(suite, x, "no images", workdir) as game:
+        game.start()
+        game.find_window()
+        shot = game.wait_shot(lambda s: black_share(s) >= 0.99, "an empty title screen")
+        log = wait_until(lambda: game.log() if "orb.png" in game.log() else None, 5)
+        expect(log is not None, "Log.txt does not name the missing images")
+        unnamed = [name for name in IMAGE_FILES if f"image/{name}" not in log]
+        expect(not unnamed, f"Log.txt does not name {unnamed}")
+        game.focus()
+        enter_play(suite, game)
+        game.keep(shot, "empty title")
+        delete_ends_with_0(game, "without images")
+
+
+def truncated_strip(suite, x):
+    looks = suite.looks
+    workdir = suite.workdir(x, "cut strip", images=cut_strip("hero_front.png"))
+    with started_on_title(suite, x, "cut strip", workdir) as game:
+        log = game.log()
+        expect("image/hero_front.png" in log, "Log.txt does not name image/hero_front.png")
+        others = [name for name in IMAGE_FILES
+                  if name != "hero_front.png" and f"image/{name}" in log]
+        expect(not others, f"Log.txt names images that loaded: {others}")
+        _, shot = enter_play(suite, game)
+        expect(looks.hero_match(shot, "hero_front.png") < 0.5,
+               "the hero's front picture is drawn although its file is cut short")
+        game.hold("Right", 0.2)
+        expect(looks.hero_match(game.shot(), "hero_right.png") >= 0.9,
+               "the hero's other pictures are not drawn")
+        delete_ends_with_0(game, "with a cut strip")
+
+
+def cut_strip(name):
+    def fill(image_dir, source_dir):
+        for file in IMAGE_FILES:
+            if file != name:
+                os.symlink(os.path.join(source_dir, file), os.path.join(image_dir, file))
+        with open(os.path.join(source_dir, name), "rb") as whole:
+            data = whole.read()
+        with open(os.path.join(image_dir, name), "wb") as cut:
+            cut.write(data[:len(data) // 2])
+    return fill
+
+
+# ------------------------------------------------------- the whole 30 s play
+
+
+def whole_play(suite, x, leave_by_delete):
+    """HARD, then a play left alone to its end: its length, the result
+    picture, the panel on I and off on a second I; then either Delete on the
+    result, or Enter back to the title with HARD off. Records the frame rate
+    and the CPU the game used."""
+    looks = suite.looks
+    with started_on_title(suite, x, "whole play") as game:
+        game.press("h")
+        game.wait_shot(lambda s: looks.title_hard_label(s)[0] >= 15, "red HARD after H")
+        pressed_at, _ = enter_play(suite, game)
+        cpu_from, cpu_at = cpu_seconds(game.process.pid), time.monotonic()
+
+        # Play must last: look now and then until near its end, then closely.
+        while time.monotonic() - pressed_at < PLAY_SECONDS - PLAY_TOLERANCE - 0.2:
+            shot = game.shot()
+            if not looks.shows_hud(shot):
+                game.keep(shot, "play ended early")
+                raise Failure(f"play ended after {time.monotonic() - pressed_at:.2f} s")
+            time.sleep(0.5)
+        result = game.wait_shot(lambda s: looks.result_name(s) is not None, "result picture",
+                                timeout=2 * PLAY_TOLERANCE + 0.5, poll=0.0)
+        lasted = result.taken_at - pressed_at
+        suite.figure(x, "CPU of the game per second of play",
+                     (cpu_seconds(game.process.pid) - cpu_from) / (time.monotonic() - cpu_at), "s")
+        suite.figure(x, "play, from Enter to the result picture", lasted, "s")
+        expect(abs(lasted - PLAY_SECONDS) <= PLAY_TOLERANCE,
+               f"play lasted {lasted:.2f} s, not {PLAY_SECONDS} +- {PLAY_TOLERANCE}")
+        name = looks.result_name(result)
+        game.keep(result, "result")
+
+        game.press("i")
+        panel = game.wait_shot(lambda s: looks.shows_panel(s, name), "see-through panel on I")
+        game.keep(panel, "result panel")
+        expect(looks.result_scores_text(panel) >= 20, "no white scores line on the panel")
+        expect(looks.result_hard_label(panel) >= 10, "no red HARD on the panel in HARD mode")
+        game.press("i")
+        game.wait_shot(lambda s: looks.shows(s, name, share=0.99), "panel gone on a second I")
+
+        if leave_by_delete:
+            delete_ends_with_0(game, "on the result")
+        else:
+            game.press("Return")
+            title = game.wait_shot(lambda s: looks.shows(s, "title.png"), "title after Enter")
+            expect(looks.title_without_hard(title), "HARD still on after the result")
+            delete_ends_with_0(game, "on the title after a play")
+        frame_rate_is_60(suite, x, game.log())
+
+
+def frame_rate_is_60(suite, x, log):
+    found = re.search(r"(\d+) frames in ([\d.]+) s", log)
+    expect(found, "Log.txt has no line with the frames presented and the time")
+    frames, seconds = int(found.group(1)), float(found.group(2))
+    rate = frames / seconds if seconds > 0 else 0.0
+    suite.figure(x, f"frame rate ({frames} frames in {seconds:.2f} s)", rate, "per s")
+    expect(abs(rate - 60) <= 0.5, f"{rate:.2f} frames a second, not 60 +- 0.5")
+
+
+# ---------------------------------------------------------- the bare loop
+
+
+def bare_sdl_cpu(suite, x):
+    """CPU per second of the bare SDL loop, to set the game's beside."""
+    out = open(os.path.join(suite.scratch, "bare.txt"), "wb")
+    bare = suite.processes.start([suite.bare, "6"], env=x.env(), stdout=out, stderr=out)
+    try:
+        found = wait_until(lambda: x.run("xdotool", "search", "--all", "--pid", str(bare.pid),
+                                         "--name", "bare").strip(), 10, poll=0.02)
+        expect(found, "the bare SDL loop showed no window")
+        time.sleep(0.5)  # past its start-up
+        cpu_from, at = cpu_seconds(bare.pid), time.monotonic()
+        time.sleep(4.0)  # the measured stretch
+        per_second = (cpu_seconds(bare.pid) - cpu_from) / (time.monotonic() - at)
+        suite.figure(x, "CPU of the bare SDL loop per second", per_second, "s")
+        expect(bare.wait(10) == 0, "the bare SDL loop failed")
+    finally:
+        suite.processes.stop(bare)
