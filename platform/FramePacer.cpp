@@ -36,10 +36,13 @@ std::uint64_t CFramePacer::WaitForNextFrame() {
         return StartSchedule(now);
     }
     const std::uint64_t fine = mClock.TicksPerSecond() * kFineWaitMicroseconds / 1000000;
+    const std::uint64_t yield = mClock.TicksPerSecond() * kYieldMicroseconds / 1000000;
     while (now < deadline) {
         const std::uint64_t remaining = deadline - now;
         if (remaining > fine) {
             mClock.Sleep(remaining - fine);
+        } else if (remaining > yield) {
+            mClock.Sleep(remaining / 2);
         } else {
             mClock.Yield();
         }

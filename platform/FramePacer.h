@@ -13,9 +13,12 @@ public:
     // A pass this many frame periods late starts a new schedule instead of
     // rushing through the missed frames.
     static constexpr std::uint64_t kReanchorPeriods = 3;
-    // The coarse sleep stops this long before the deadline; the rest is
-    // waited out finely, since a sleep may wake a millisecond or more late.
+    // The coarse sleep stops this long before the deadline, since a sleep may
+    // wake a millisecond or more late. The rest is waited out in ever shorter
+    // sleeps, which wake far closer to their time, and the last stretch by
+    // yielding: precise, without burning the processor for 2 ms a frame.
     static constexpr std::uint64_t kFineWaitMicroseconds = 2000;
+    static constexpr std::uint64_t kYieldMicroseconds = 200;
 
     // The clock must outlive the pacer.
     CFramePacer(IPacerClock &clock, int framesPerSecond);

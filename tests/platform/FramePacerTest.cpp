@@ -8,7 +8,8 @@
 namespace {
 
 // Ticks are microseconds. Every sleep overshoots by a fixed amount, as a real
-// sleep of whole milliseconds would; work between frames is added by hand.
+// sleep of whole milliseconds would; work between frames is added by hand. A
+// frame on time is shown at most one overshoot after its deadline.
 class CFakeClock final : public IPacerClock {
 public:
     std::uint64_t now = 1000000;
@@ -16,6 +17,9 @@ public:
     std::uint64_t yieldStep = 10;
     std::uint64_t perSecond = 1000000;
     int sleeps = 0;
+    int yields = 0;
+
+    std::uint64_t Slack() const { return sleepOvershoot + yieldStep; }
 
     std::uint64_t Now() override { return now; }
     std::uint64_t TicksPerSecond() override { return perSecond; }
@@ -23,7 +27,10 @@ public:
         now += ticks + sleepOvershoot;
         ++sleeps;
     }
-    void Yield() override { now += yieldStep; }
+    void Yield() override {
+        now += yieldStep;
+        ++yields;
+    }
 };
 
 } // namespace
@@ -46,19 +53,22 @@ TEST(FramePacer, FramesFollowAbsoluteDeadlinesWithoutDrift) {
         const std::uint64_t shown = pacer.WaitForNextFrame();
         const std::uint64_t due = start + frame * 1000000 / 60;
         ASSERT_GE(shown, due) << "frame " << frame;
-        ASSERT_LT(shown, due + clock.yieldStep) << "frame " << frame;
+        ASSERT_LT(shown, due + clock.Slack()) << "frame " << frame;
     }
     EXPECT_EQ(pacer.Anchors(), 1u);
 }
 
-TEST(FramePacer, TheLastStretchIsWaitedOutFinely) {
+// Yielding alone through the last 2 ms would keep a processor busy for an
+// eighth of every frame.
+TEST(FramePacer, TheLastStretchIsSleptFinelyAndOnlyItsEndSpent) {
     CFakeClock clock;
-    clock.sleepOvershoot = 0;
+    clock.sleepOvershoot = 50;
     CFramePacer pacer(clock, 60);
-    pacer.WaitForNextFrame();
-    pacer.WaitForNextFrame();
-    // One coarse sleep, to 2 ms before the deadline, then yields.
-    EXPECT_EQ(clock.sleeps, 1);
+    const std::uint64_t start = pacer.WaitForNextFrame();
+    for (int frame = 1; frame <= 60; ++frame) {
+        ASSERT_LT(pacer.WaitForNextFrame(), start + frame * 1000000ull / 60 + clock.Slack());
+    }
+    EXPECT_LE(clock.yields, 60 * 20);
 }
 
 TEST(FramePacer, AFrameLessThanSeveralPeriodsLateIsCaughtUp) {
@@ -70,7 +80,7 @@ TEST(FramePacer, AFrameLessThanSeveralPeriodsLateIsCaughtUp) {
     EXPECT_EQ(pacer.WaitForNextFrame(), start + 40000) << "frame 2 was due at 33.3 ms";
     const std::uint64_t third = pacer.WaitForNextFrame();
     EXPECT_GE(third, start + 50000);
-    EXPECT_LT(third, start + 50000 + clock.yieldStep);
+    EXPECT_LT(third, start + 50000 + clock.Slack());
     EXPECT_EQ(pacer.Anchors(), 1u);
 }
 
@@ -84,7 +94,7 @@ TEST(FramePacer, AFrameSeveralPeriodsLateStartsANewSchedule) {
     EXPECT_EQ(pacer.Anchors(), 2u);
     const std::uint64_t next = pacer.WaitForNextFrame();
     EXPECT_GE(next, late + 16666);
-    EXPECT_LT(next, late + 16666 + clock.yieldStep);
+    EXPECT_LT(next, late + 16666 + clock.Slack());
 }
 
 TEST(FramePacer, ReanchoringAfterAPauseShowsTheNextFrameAtOnce) {
@@ -106,7 +116,7 @@ TEST(FramePacer, RunsAtTheRateAskedFor) {
         for (int i = 0; i < rate; ++i) {
             last = pacer.WaitForNextFrame();
         }
-        EXPECT_NEAR(static_cast<double>(last - start), 1000000.0, 20.0) << rate << " Hz";
+        EXPECT_NEAR(static_cast<double>(last - start), 1000000.0, clock.Slack()) << rate << " Hz";
     }
 }
 
