@@ -77,7 +77,8 @@ def title_window_music_and_hard(suite, x):
         game.press("h")
         shot = game.wait_shot(lambda s: suite.looks.title_hard_label(s)[0] >= 15,
                               "red HARD after H")
-        count, corner = suite.looks.title_hard_label(shot)
+        game.keep(shot, "title with HARD")
+        _, corner = suite.looks.title_hard_label(shot)
         expect(578 <= corner[0] <= 592 and 456 <= corner[1] <= 472,
                f"HARD drawn at {corner}, not near (580, 460)")
         game.press("h")
@@ -86,22 +87,35 @@ def title_window_music_and_hard(suite, x):
 
 
 def title_music_is_audible(game):
-    def enough():
-        try:
-            per_second, samples = game.audio()
-        except (FileNotFoundError, Failure):
-            return None
-        return (per_second, samples) if len(samples) >= per_second * 1.5 else None
-
-    found = wait_until(enough, 6, poll=0.1)
+    found = wait_until(lambda: loudness(game, at_least=1.5), 6, poll=0.1)
     expect(found is not None, "less than 1.5 s of sound captured from the title")
-    per_second, samples = found
-    # The first tenth of a second may be the device warming up.
-    heard = samples[per_second // 10:]
-    peak = max(abs(s) for s in heard)
-    rms = math.sqrt(sum(s * s for s in heard) / len(heard))
+    peak, rms = found
     expect(peak >= 0.03 and rms >= 0.005,
            f"the title music is silent (peak {peak:.4f}, rms {rms:.4f} of full scale)")
+
+
+def loudness(game, at_least):
+    """Peak and RMS (of full scale) of what the game has played, once it has
+    played at least that many seconds; else None."""
+    try:
+        per_second, samples = game.audio()
+    except (FileNotFoundError, Failure):
+        return None
+    if len(samples) < per_second * at_least:
+        return None
+    # The first tenth of a second may be the device warming up.
+    heard = samples[per_second // 10:]
+    return max(abs(s) for s in heard), math.sqrt(sum(s * s for s in heard) / len(heard))
+
+
+def music_started(game):
+    """Waits for the title music: the title scene is made, so the frame loop,
+    which reads the keys, is about to run."""
+    def started():
+        found = loudness(game, at_least=0.2)
+        return found is not None and found[0] >= 0.03
+
+    expect(wait_until(started, 10, poll=0.05), "no title music within 10 s")
 
 
 # --------------------------------------------------------------------- play
@@ -292,6 +306,8 @@ def missing_image_folder(suite, x):
         expect(log is not None, "Log.txt does not name the missing images")
         unnamed = [name for name in IMAGE_FILES if f"image/{name}" not in log]
         expect(not unnamed, f"Log.txt does not name {unnamed}")
+        # Nothing on the screen tells that the game reads keys yet.
+        music_started(game)
         game.focus()
         enter_play(suite, game)
         game.keep(shot, "empty title")

@@ -155,20 +155,22 @@ def run_all(suite, servers):
 
 
 def print_figures(suite):
+    """Prints the figures, and keeps them in figures.txt beside the
+    screenshots, since ctest shows a passing test's output only when asked."""
     figures = suite.figures()
-    if not figures:
-        return
-    print("figures:")
-    for server, label, value, unit in figures:
-        print(f"  {server}: {label}: {value:.3f} {unit}")
+    lines = [f"  {server}: {label}: {value:.3f} {unit}" for server, label, value, unit in figures]
     cpu = {}
     for server, label, value, _ in figures:
         if label.startswith("CPU"):
             cpu.setdefault(server, {})["bare" if "bare" in label else "game"] = value
     for server, pair in cpu.items():
         if len(pair) == 2 and pair["bare"] > 0:
-            print(f"  {server}: CPU of the game / the bare SDL loop: "
-                  f"{pair['game'] / pair['bare']:.2f}")
+            lines.append(f"  {server}: CPU of the game / the bare SDL loop: "
+                         f"{pair['game'] / pair['bare']:.2f}")
+    text = "figures:\n" + "\n".join(lines) + "\n"
+    print(text, end="")
+    with open(os.path.join(suite.artifacts, "figures.txt"), "w") as out:
+        out.write(text)
 
 
 if __name__ == "__main__":
