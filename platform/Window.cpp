@@ -100,8 +100,15 @@ bool OpenRenderer() {
 
 void ShowBackBuffer() {
     SDL_SetRenderTarget(gState.renderer, nullptr);
-    SDL_SetRenderDrawColor(gState.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(gState.renderer);
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(gState.renderer, &width, &height);
+    // Only a window of another size than the frame has bars to blacken; a
+    // clear costs a software renderer noticeable time every frame.
+    if (width != gSettings.screenWidth || height != gSettings.screenHeight) {
+        SDL_SetRenderDrawColor(gState.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(gState.renderer);
+    }
     SDL_RenderCopy(gState.renderer, gState.backBuffer, nullptr, nullptr);
     SDL_RenderPresent(gState.renderer);
     SDL_SetRenderTarget(gState.renderer, gState.backBuffer);

@@ -284,3 +284,19 @@ TEST(WindowLifecycle, UnusableSettingsAreRefusedAndTheOldOnesKept) {
     EXPECT_EQ(height, 480);
     EndPlatform();
 }
+
+TEST(WindowLifecycle, AnotherClientSizeKeepsTheFrameSize) {
+    ASSERT_EQ(SetWindowClientSize(320, 240), 0);
+    ASSERT_EQ(StartPlatform(), 0);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(plat::Window(), &width, &height);
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 240);
+    SDL_SetRenderDrawColor(plat::Renderer(), 255, 255, 255, 255);
+    SDL_RenderClear(plat::Renderer());
+    EXPECT_EQ(PresentFrame(), 0);
+    EXPECT_EQ(plat::ReadBackBufferPixel(639, 479), 0xFFFFFFFFu) << "presenting kept the frame";
+    EndPlatform();
+    SetWindowClientSize(640, 480);
+}
