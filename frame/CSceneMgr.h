@@ -20,6 +20,8 @@ public:
     void ChangeScene(SceneId id) override;
 
 private:
+    friend class CSceneMgrProbe; // tests look at the current scene
+
     CBaseScene *mCurrent;
     SceneId mPending;
 };
