@@ -132,21 +132,31 @@ unsigned int PackColor(int red, int green, int blue);
 // ---------------------------------------------------------------------------
 // Text
 
-// Creates a font. A null or empty face takes the default Japanese Gothic face.
-// size is the character height in pixels; thickness 0 the face's normal
-// weight; fontType -1 plain, without anti-aliasing; charSet -1 Shift-JIS;
-// edgeSize -1 none; italic 0 upright; handle -1 asks for a new handle.
-// Returns the font handle, or -1 when no usable face is found.
+// Creates a font. A null or empty face takes the default Japanese Gothic face
+// (IPAGothic on Debian); a named face (Shift-JIS) is used when the machine has
+// it and it draws Japanese, the default face otherwise. size is the height of
+// a line of characters in pixels (0 or less: 16); thickness 0 to 6 the face's
+// normal weight, 7 and more bold; fontType -1 or 0 plain, without
+// anti-aliasing, any other type anti-aliased; charSet is always Shift-JIS;
+// edgeSize is ignored (no edge); italic 1 slants the characters; a new handle
+// is issued whatever the last argument. Up to 16 fonts can exist at once; they
+// last until EndPlatform. Returns the font handle, or -1 when no usable face
+// is found (Log.txt says so at the start), the size is over 1024 or every
+// handle is taken.
 int CreateFontToHandle(const char* face, int size, int thickness, int fontType,
                        int charSet, int edgeSize, int italic, int handle);
 
-// Formats printf-style (Shift-JIS format and strings) and draws the text with
-// its top-left corner at (x, y), in the colour, with the default font (size
-// 16). Returns 0, or -1 when nothing could be drawn.
+// Formats printf-style (Shift-JIS format and strings; any length) and draws
+// the text with its top-left corner at (x, y), in the colour, with the default
+// font (size 16, plain), blended as SelectBlend asks. An empty text draws
+// nothing and returns 0. Returns -1, drawing nothing, when no font is
+// available or the format is null. A text drawn again unchanged (same font,
+// colour and characters) comes from a cache instead of being rasterised anew.
 int DrawTextFormat(int x, int y, unsigned int colour, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
 
-// The same in the given font.
+// The same in the given font; for a handle that is not a font (0 and -1
+// included) nothing is drawn and the result is -1.
 int DrawTextFormatWithFont(int x, int y, unsigned int colour, int font,
                            const char* format, ...)
     __attribute__((format(printf, 5, 6)));
@@ -192,19 +202,24 @@ int IsSoundPlaying(int handle);
 
 // Fills keys[0..255], 1 for each key down and 0 for each key up, indexed by
 // keyboard scan code in DirectInput numbering (1 Escape, 28 Enter, 200 Up,
-// 211 Delete, ...), as of the last PumpWindowMessages. Returns 0, or -1 when
-// the platform is not running.
+// 211 Delete, ...), as of the last PumpWindowMessages. Keys are known by their
+// place on the keyboard, not the letter the layout gives them. Every key is
+// up again after the window loses the focus. Returns 0, or -1 (the buffer
+// untouched) when the platform is not running or keys is null.
 int ReadAllKeys(char* keys);
 
-// The mask of the mouse buttons that are down: bit 0 left, 1 right, 2 middle,
-// 3 to 7 further buttons. -1 when the platform is not running.
+// The mask of the mouse buttons that are down as of the last
+// PumpWindowMessages: bit 0 left, 1 right, 2 middle, 3 to 7 further buttons.
+// -1 when the platform is not running.
 int ReadMouseButtons();
 
-// Writes the cursor position in window coordinates through x and y. Returns 0,
-// or -1 when the platform is not running.
+// Writes the cursor position in window coordinates, as of the last
+// PumpWindowMessages, through x and y (either may be null). Returns 0, or -1
+// (nothing written) when the platform is not running.
 int ReadMousePosition(int* x, int* y);
 
-// The number of game pads available.
+// The number of game pads available: at most 4, 0 when the platform is not
+// running.
 int CountPads();
 
 // One pad's state, in the 80-byte layout of a DirectInput joystick record.
@@ -225,8 +240,13 @@ static_assert(offsetof(PadState, slider) == 24);
 static_assert(offsetof(PadState, hat) == 32);
 static_assert(offsetof(PadState, buttons) == 48);
 
-// Fills the record of pad 1 to 4 and returns 0. For a code that addresses no
-// pad, clears the record, sets the four hats to all bits set and returns -1.
+// Fills the record of pad 1 to 4 and returns 0. Pads are numbered in the
+// order they were attached; when one goes, those after it move up. Axes hold
+// -32768 to 32767 (0 for axes the pad lacks); a hat holds its direction in
+// hundredths of a degree clockwise from up (0 up, 9000 right), or all bits
+// set when centred or missing. For a code that addresses no pad, and while
+// the platform is not running, clears the record, sets the four hats to all
+// bits set and returns -1 (also -1 for a null state).
 int ReadPadState(int pad, PadState* state);
 
 // ---------------------------------------------------------------------------
