@@ -142,6 +142,36 @@ TEST_F(TextTest, ResultPanelLinesFitTheirBox) {
     }
 }
 
+TEST_F(TextTest, FontOptionsChangeHowTextIsDrawn) {
+    auto inkOf = [this](int font) {
+        ClearFrame(nullptr);
+        EXPECT_EQ(DrawTextFormatWithFont(100, 100, mWhite, font, "HARD"), 0);
+        return InkOnFrame();
+    };
+    const Ink plain = inkOf(CreateFontToHandle(nullptr, 28, 0, -1, -1, -1, 0, -1));
+    const Ink bold = inkOf(CreateFontToHandle(nullptr, 28, 9, -1, -1, -1, 0, -1));
+    const Ink smooth = inkOf(CreateFontToHandle(nullptr, 28, 0, 2, -1, -1, 0, -1));
+    const Ink italic = inkOf(CreateFontToHandle(nullptr, 28, 0, -1, -1, -1, 1, -1));
+    EXPECT_EQ(plain.colours.size(), 1u);
+    EXPECT_GT(bold.pixels, plain.pixels);
+    EXPECT_GT(smooth.colours.size(), 1u);
+    EXPECT_GT(italic.right, plain.right);
+}
+
+TEST_F(TextTest, FontSizesOutOfRange) {
+    const int defaultSized = CreateFontToHandle(nullptr, 0, 0, -1, -1, -1, 0, -1);
+    ASSERT_GE(defaultSized, 1);
+    ASSERT_EQ(DrawTextFormatWithFont(10, 10, mWhite, defaultSized, "HARD"), 0);
+    const Ink small = InkOnFrame();
+    ClearFrame(nullptr);
+    ASSERT_EQ(DrawTextFormat(10, 10, mWhite, "HARD"), 0);
+    const Ink standard = InkOnFrame();
+    EXPECT_EQ(small.pixels, standard.pixels);
+    EXPECT_EQ(small.bottom, standard.bottom);
+
+    EXPECT_EQ(CreateFontToHandle(nullptr, 2000, 0, -1, -1, -1, 0, -1), -1);
+}
+
 TEST_F(TextTest, BlendingDrawsTextSeeThrough) {
     SelectBlend(1, 150);
     ASSERT_EQ(DrawTextFormat(100, 100, mWhite, "HARD"), 0);
