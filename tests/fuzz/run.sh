@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Builds the asset-loader fuzz targets with clang and runs each for a bounded
+# time, side by side. Fails on any crash, leak, undefined behaviour, timeout
+# (an input that takes more than 10 s) or memory blow-up (over 2 GB).
+#
+#   tests/fuzz/run.sh [repository root] [seconds per target]
+set -euo pipefail
+root=$(cd "${1:-$(dirname "$0")/../..}" && pwd)
+seconds=${2:-${TAV_FUZZ_SECONDS:-60}}
+build=$root/build-fuzz
+
+echo "configuring and building the fuzz targets in $build"
+CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_WERROR=ON -DTAV_FUZZ=ON -DTAV_TESTS=OFF >/dev/null
+cmake --build "$build" --target fuzz_load_image_file fuzz_load_image_cells fuzz_load_sound_file
+
+export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0
+
+runs=$build/runs
+rm -rf "$runs"
+
+# One run: a working directory with a corpus seeded from the committed assets
+# (copied afresh, so the repository is never written to) and the platform's
+# Log.txt; crash inputs land in its artifacts/ folder.
+fuzz() {
+  local target=$1 seeds=$2
+  local dir=$runs/$target
+  mkdir -p "$dir/corpus" "$dir/artifacts" "$dir/tmp"
+  find "$seeds" -type f -exec cp {} "$dir/corpus/" \;
+  (
+    cd "$dir"
+    # Leaks are looked for once, at the end of the run, where any block that
+    # an input lost is still lost: checking after every input that leaves
+    # the GL driver's caches a little fuller slows fuzzing fifty times.
+    TMPDIR=$dir/tmp "$build/$target" corpus -max_total_time="$seconds" -timeout=10 \
+      -rss_limit_mb=2048 -max_len=65536 -detect_leaks=0 -print_final_stats=1 \
+      -artifact_prefix="$dir/artifacts/" >"$dir/fuzz.log" 2>&1
+  )
+}
+
+fuzz fuzz_load_image_file "$root/image" &
+image_file=$!
+fuzz fuzz_load_image_cells "$root/image" &
+image_cells=$!
+fuzz fuzz_load_sound_file "$root/sounds" &
+sound_file=$!
+
+status=0
+for run in "fuzz_load_image_file:$image_file" "fuzz_load_image_cells:$image_cells" \
+  "fuzz_load_sound_file:$sound_file"; do
+  target=${run%%:*}
+  if wait "${run##*:}"; then
+    echo "$target: clean, $(grep -m1 -o 'stat::number_of_executed_units: [0-9]*' \
+      "$runs/$target/fuzz.log" | grep -o '[0-9]*$') inputs"
+  else
+    echo "$target: FAILED; the last lines of $runs/$target/fuzz.log:"
+    tail -n 40 "$runs/$target/fuzz.log"
+    ls "$runs/$target/artifacts"
+    status=1
+  fi
+done
+exit $status
