@@ -61,7 +61,8 @@ def title_window_music_and_hard(suite, x):
     with Game(suite, x, "title", suite.workdir(x, "title")) as game:
         game.start()
         window = game.find_window()
-        game.wait_shot(lambda s: suite.looks.shows(s, "title.png"), "title picture", timeout=10)
+        game.wait_shot(lambda s: suite.looks.shows(s, "title.png"), "title picture", timeout=10,
+                       poll=0)
         suite.figure(x, "start-up to the first title frame", time.monotonic() - game.started_at,
                      "s")
 
@@ -175,7 +176,7 @@ def arrow_scrolls_field(suite, game, key, axis, sign, strip):
     walks = []
     for _ in range(3):
         _, before = enter_play(suite, game)
-        game.hold(key, HOLD_SECONDS)
+        game.press(key, HOLD_SECONDS)
         after = game.shot()
         back_to_title(suite, game)
         shift, votes, found = pictures.field_shift(before, after, FIELD_POINTS)
@@ -202,8 +203,7 @@ def inactive_window_pauses(suite, x):
     """While another window has the focus nothing moves and the timer stands;
     with the focus back, play goes on from where it stood."""
     looks = suite.looks
-    other = Other(suite, x)
-    try:
+    with Other(suite, x) as other:
         with started_on_title(suite, x, "pause") as game:
             pressed_at, first = enter_play(suite, game)
             opening = looks.timer_box(first)
@@ -231,24 +231,35 @@ def inactive_window_pauses(suite, x):
             expect(0.7 <= active <= 1.35,
                    f"the timer's second took {active:.2f} s of active time, not 1 s")
             delete_ends_with_0(game, "after a pause")
-    finally:
-        other.close()
 
 
 class Other:
-    """Another top-level window to give the focus to, far from the game's."""
+    """Another top-level window to give the focus to, far from the game's;
+    shown for the length of a with block."""
 
     TITLE = "not the game"
 
     def __init__(self, suite, x):
         self.suite = suite
         self.x = x
-        self.process = suite.processes.start(
+        self.process = None
+        self.window = None
+
+    def __enter__(self):
+        self.process = self.suite.processes.start(
             ["xmessage", "-title", self.TITLE, "-geometry", "+1300+1000", "another window"],
-            env=x.env(),
+            env=self.x.env(),
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.window = wait_until(self._find, 10, poll=0.05)
-        expect(self.window is not None, "the other window did not show")
+        try:
+            self.window = wait_until(self._find, 10, poll=0.05)
+            expect(self.window is not None, "the other window did not show")
+        except BaseException:
+            self.suite.processes.stop(self.process)
+            raise
+        return self
+
+    def __exit__(self, *_):
+        self.suite.processes.stop(self.process)
 
     def _find(self):
         # xmessage names no process id on its window: its title tells it apart.
@@ -262,9 +273,6 @@ class Other:
             lambda: self.x.run("xdotool", "getwindowfocus").strip() == self.window, 5)
         expect(focused, "the other window did not get the focus")
 
-    def close(self):
-        self.suite.processes.stop(self.process)
-
 
 # --------------------------------------------------------------- exits
 
@@ -274,7 +282,7 @@ def second_copy_exits_at_once(suite, x):
     with started_on_title(suite, x, "first copy") as first:
         with Game(suite, x, "second copy", suite.workdir(x, "second copy")) as second:
             second.start()
-            code = second.exit_code(timeout=5)
+            code = second.exit_code(timeout=2)
             expect(code == 0, f"the second copy ended with code {code}, not 0")
             windows = x.run("xdotool", "search", "--name", "^Tavrelline$").split()
             expect(windows == [first.window], f"windows titled Tavrelline: {windows}")
@@ -326,8 +334,9 @@ def truncated_strip(suite, x):
         _, shot = enter_play(suite, game)
         expect(looks.hero_match(shot, "hero_front.png") < 0.5,
                "the hero's front picture is drawn although its file is cut short")
-        game.hold("Right", 0.2)
-        expect(looks.hero_match(game.shot(), "hero_right.png") >= 0.9,
+        game.press("Right", 0.2)
+        facing, match = looks.hero_facing(game.shot())
+        expect(facing == "hero_right.png" and match >= 0.6,
                "the hero's other pictures are not drawn")
         delete_ends_with_0(game, "with a cut strip")
 

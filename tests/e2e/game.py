@@ -7,7 +7,6 @@ import os
 import re
 import shutil
 import subprocess
-import sys
 import time
 
 import pictures
@@ -127,14 +126,11 @@ class Game:
     # ---------------------------------------------------------------- keys
 
     def press(self, key, hold=0.08):
-        """Presses and releases a key as a player would; returns when the press
-        went out."""
+        """Presses a key, holds it for some frames and lets it go, as a player
+        would; returns the moment it went down."""
         pressed_at = time.monotonic()
         self.x.run("xdotool", "keydown", key, "sleep", str(hold), "keyup", key)
         return pressed_at
-
-    def hold(self, key, seconds):
-        self.x.run("xdotool", "keydown", key, "sleep", str(seconds), "keyup", key)
 
     # ---------------------------------------------------------------- files
 
@@ -152,11 +148,10 @@ class Game:
         rate, channels, kind = audio_format(self.log())
         with open(self.audio_file, "rb") as raw:
             data = raw.read()
+        # The device writes samples in the machine's own byte order.
         samples = array.array(kind)
         samples.frombytes(data[:len(data) - len(data) % samples.itemsize])
-        if sys.byteorder != "little":
-            samples.byteswap()
-        scale = 32768.0 if kind == "h" else 1.0
+        scale = {"h": 32768.0, "i": 2147483648.0, "f": 1.0}[kind]
         return rate * channels, [s / scale for s in samples]
 
 
@@ -170,9 +165,13 @@ def cpu_seconds(pid):
 def audio_format(log):
     """The device format that Log.txt reports: rate, channels and the array
     type code of one sample."""
-    rate = re.search(r"(\d+) Hz", log)
-    channels = re.search(r"(\d+) channels?", log)
+    line = next((line for line in log.splitlines() if " Hz" in line), "")
+    rate = re.search(r"(\d+) Hz", line)
+    channels = re.search(r"(\d+) channels?", line)
     if rate is None or channels is None:
         raise Failure("Log.txt does not name the audio format the game obtained")
-    kind = "f" if re.search(r"float", log, re.IGNORECASE) else "h"
+    if "float" in line.lower():
+        kind = "f"
+    else:
+        kind = "i" if "32-bit" in line else "h"
     return int(rate.group(1)), int(channels.group(1)), kind
