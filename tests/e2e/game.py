@@ -75,17 +75,21 @@ class Game:
                               "before its window showed")
             found = self.x.run("xdotool", "search", "--all", "--pid", str(self.process.pid),
                                "--name", "^Tavrelline$").split()
-            return found[0] if found else None
+            # Only a window on the screen can be looked at.
+            shown = [w for w in found if "IsViewable" in self.x.run("xwininfo", "-id", w)]
+            return shown[-1] if shown else None
 
         self.window = wait_until(search, timeout, poll=0.02)
         if self.window is None:
-            raise Failure(f"no window titled Tavrelline within {timeout} s")
+            raise Failure(f"no window titled Tavrelline shown within {timeout} s")
         return self.window
 
     def shot(self):
         taken_at = time.monotonic()
         shot = pictures.grab_window(self.x.display, self.window)
         if shot is None:
+            if not self.running():
+                raise Failure(f"the game ended (code {self.process.returncode})")
             raise Failure("the game's window is gone")
         shot.taken_at = taken_at
         return shot
