@@ -35,6 +35,23 @@ int gGeneration = 0;
 Uint64 gClockLast = 0;
 Uint64 gClockCarry = 0;
 
+// A program that exits without EndPlatform must still stop the audio thread
+// before the mixer and the samples it reads are destroyed; statics go in
+// reverse order, so this one goes first.
+class CAudioExitGuard {
+public:
+    CAudioExitGuard() = default;
+    ~CAudioExitGuard() {
+        if (gDevice != 0) {
+            SDL_CloseAudioDevice(gDevice);
+            gDevice = 0;
+        }
+    }
+    CAudioExitGuard(const CAudioExitGuard &) = delete;
+    CAudioExitGuard &operator=(const CAudioExitGuard &) = delete;
+};
+CAudioExitGuard gAudioExitGuard;
+
 void AdvanceByClock() {
     const Uint64 now = SDL_GetPerformanceCounter();
     const Uint64 frequency = SDL_GetPerformanceFrequency();

@@ -296,3 +296,21 @@ TEST(SoundDrivers, ALoopedTrackGoesBackToItsLoopStartGivenInMilliseconds) {
         EXPECT_LT(loudness.lastSecond - loudness.firstSecond, c.maxSpan);
     }
 }
+
+// The audio thread must not outlive the mixer it reads when a program ends
+// without EndPlatform.
+TEST(SoundAtExit, LeavingWithoutEndingThePlatformIsClean) {
+    EXPECT_EXIT(
+        {
+            SetScreenMode(640, 480, 16, 60);
+            if (StartPlatform() != 0) {
+                std::_Exit(2);
+            }
+            fixture::WriteOgg("sound_at_exit.ogg", {2, 22050, 22050});
+            const int sound = LoadSoundFile("sound_at_exit.ogg", 3, -1);
+            StartSound(sound, kPlayLoop, 1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
