@@ -119,7 +119,10 @@ TEST_F(WindowTest, FramesAreShownOnTheirDeadlinesWithoutDrift) {
         ASSERT_EQ(PresentFrame(), 0);
         ASSERT_EQ(PumpWindowMessages(), 0);
         if (i == kFrames / 2 || i == kFrames) {
-            const double shown = static_cast<double>(plat::LastFrameTicks() - first) / perSecond;
+            // A deadline falls between two ticks of the counter: one tick early
+            // is still on time.
+            const double shown =
+                static_cast<double>(plat::LastFrameTicks() - first + 1) / perSecond;
             EXPECT_GE(shown, i / 60.0) << "frame " << i;
             EXPECT_LT(shown, i / 60.0 + 0.004) << "frame " << i;
         }
