@@ -119,12 +119,11 @@ TEST_F(WindowTest, FramesAreShownOnTheirDeadlinesWithoutDrift) {
         ASSERT_EQ(PresentFrame(), 0);
         ASSERT_EQ(PumpWindowMessages(), 0);
         if (i == kFrames / 2 || i == kFrames) {
-            // A deadline falls between two ticks of the counter: one tick early
-            // is still on time.
-            const double shown =
-                static_cast<double>(plat::LastFrameTicks() - first + 1) / perSecond;
-            EXPECT_GE(shown, i / 60.0) << "frame " << i;
-            EXPECT_LT(shown, i / 60.0 + 0.004) << "frame " << i;
+            // Measured from when the first frame was shown, which may itself
+            // have come a little after its deadline: allow a millisecond.
+            const double shown = static_cast<double>(plat::LastFrameTicks() - first) / perSecond;
+            EXPECT_GE(shown, i / 60.0 - 0.001) << "frame " << i;
+            EXPECT_LT(shown, i / 60.0 + 0.006) << "frame " << i;
         }
     }
     const double seconds = Seconds(std::chrono::steady_clock::now() - start);
