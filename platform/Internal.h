@@ -12,12 +12,12 @@ namespace plat {
 // Log.cpp: the layer's diagnostic "Log.txt" in the working directory. The
 // first line of a run truncates the file; every line is flushed at once so the
 // log survives a crash.
-void LogLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void LogLine(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // Window.cpp
 bool IsRunning();
-SDL_Renderer* Renderer(); // null while not running
-SDL_Window* Window();     // null while not running
+SDL_Renderer *Renderer(); // null while not running
+SDL_Window *Window();     // null while not running
 
 // Random.cpp: reseeds the generator from the system's entropy.
 void RandomStart();
@@ -32,7 +32,7 @@ Uint8 BlendAlpha();
 void TextStart();
 void TextEnd(); // releases every font and cached text
 // Converts Shift-JIS (code page 932) to UTF-8; undecodable bytes become '?'.
-std::string ShiftJisToUtf8(const char* text);
+std::string ShiftJisToUtf8(const char *text);
 
 // Sound.cpp: sounds and the mixer.
 void SoundStart();
@@ -42,6 +42,6 @@ void SoundEnd(); // closes the device and frees every sound
 void InputStart();
 void InputEnd();
 // Called by PumpWindowMessages for every event it takes off the queue.
-void InputHandleEvent(const SDL_Event& event);
+void InputHandleEvent(const SDL_Event &event);
 
 } // namespace plat

@@ -35,7 +35,7 @@ constexpr int kDrawTargetBackBuffer = -2;
 // are refused with -1 and the held setting stays. The colour depth is
 // ignored: the back buffer always has 32-bit colour. A client area of another
 // size than the screen, or a full screen, shows the frame scaled, letterboxed.
-int SetWindowCaption(const char* caption); // Shift-JIS; the layer copies it
+int SetWindowCaption(const char *caption); // Shift-JIS; the layer copies it
 int SetScreenMode(int width, int height, int colourBits, int refreshRate);
 int SetWindowClientSize(int width, int height);
 int ChangeWindowMode(int windowed); // 1: a window, 0: full screen
@@ -78,7 +78,7 @@ struct ClearRect {
 
 // Clears the draw target to black: the whole of it for a null rectangle.
 // Returns 0, or -1 when the platform is not running.
-int ClearFrame(const ClearRect* rect);
+int ClearFrame(const ClearRect *rect);
 
 // ---------------------------------------------------------------------------
 // Images and drawing
@@ -88,16 +88,15 @@ int ClearFrame(const ClearRect* rect);
 // reason) when the file is missing, not a PNG, broken, or larger than 4096 x
 // 4096 (refused from its header, before decoding). Up to 4096 images at once;
 // a handle is never issued twice while the platform runs.
-int LoadImageFile(const char* path, int loadingFlag);
+int LoadImageFile(const char *path, int loadingFlag);
 
 // Loads a PNG file and cuts it into cellCount cells of cellWidth x cellHeight,
 // taken left to right, then top to bottom, from a grid of cellsAcross x
 // cellsDown. Writes one handle per cell into handles[0 .. cellCount-1] and
 // returns 0. On failure (file missing or broken, or smaller than the grid)
 // returns -1 and writes -1 into every element.
-int LoadImageCells(const char* path, int cellCount, int cellsAcross,
-                   int cellsDown, int cellWidth, int cellHeight, int* handles,
-                   int loadingFlag);
+int LoadImageCells(const char *path, int cellCount, int cellsAcross, int cellsDown, int cellWidth,
+                   int cellHeight, int *handles, int loadingFlag);
 
 // Releases one image. The second argument is ignored. Returns 0, or -1 for a
 // handle that is not a loaded image (0 included).
@@ -112,8 +111,8 @@ int DrawImageAt(int x, int y, int handle, int transparent);
 // (radians, clockwise on screen) and mirrored left to right when mirror is 1.
 // A negative scale turns the image through half a turn more; a scale or angle
 // that is not finite, or a scaled side beyond 8192 pixels, draws nothing (-1).
-int DrawImageCentered(int x, int y, double scale, double angle, int handle,
-                      int transparent, int mirror);
+int DrawImageCentered(int x, int y, double scale, double angle, int handle, int transparent,
+                      int mirror);
 
 // Fills x1 <= x < x2, y1 <= y < y2 with the colour when fill is 1 (an empty
 // box draws nothing); with fill 0 draws the outline of the same box, the
@@ -143,8 +142,8 @@ unsigned int PackColor(int red, int green, int blue);
 // last until EndPlatform. Returns the font handle, or -1 when no usable face
 // is found (Log.txt says so at the start), the size is over 1024 or every
 // handle is taken.
-int CreateFontToHandle(const char* face, int size, int thickness, int fontType,
-                       int charSet, int edgeSize, int italic, int handle);
+int CreateFontToHandle(const char *face, int size, int thickness, int fontType, int charSet,
+                       int edgeSize, int italic, int handle);
 
 // Formats printf-style (Shift-JIS format and strings; any length) and draws
 // the text with its top-left corner at (x, y), in the colour, with the default
@@ -152,13 +151,12 @@ int CreateFontToHandle(const char* face, int size, int thickness, int fontType,
 // nothing and returns 0. Returns -1, drawing nothing, when no font is
 // available or the format is null. A text drawn again unchanged (same font,
 // colour and characters) comes from a cache instead of being rasterised anew.
-int DrawTextFormat(int x, int y, unsigned int colour, const char* format, ...)
+int DrawTextFormat(int x, int y, unsigned int colour, const char *format, ...)
     __attribute__((format(printf, 4, 5)));
 
 // The same in the given font; for a handle that is not a font (0 and -1
 // included) nothing is drawn and the result is -1.
-int DrawTextFormatWithFont(int x, int y, unsigned int colour, int font,
-                           const char* format, ...)
+int DrawTextFormatWithFont(int x, int y, unsigned int colour, int font, const char *format, ...)
     __attribute__((format(printf, 5, 6)));
 
 // ---------------------------------------------------------------------------
@@ -170,7 +168,7 @@ int DrawTextFormatWithFont(int x, int y, unsigned int colour, int font,
 // is the default). Returns the handle, or -1 (with a Log.txt line naming the
 // file and the reason) when the file is missing, empty, cut short, not Ogg
 // Vorbis, of more than two channels or too long.
-int LoadSoundFile(const char* path, int playBuffers, int unused);
+int LoadSoundFile(const char *path, int playBuffers, int unused);
 
 // Sets the point, in milliseconds from the start, to which a looped play goes
 // back when it reaches the end of the sound. Time first, handle second. A
@@ -206,7 +204,7 @@ int IsSoundPlaying(int handle);
 // place on the keyboard, not the letter the layout gives them. Every key is
 // up again after the window loses the focus. Returns 0, or -1 (the buffer
 // untouched) when the platform is not running or keys is null.
-int ReadAllKeys(char* keys);
+int ReadAllKeys(char *keys);
 
 // The mask of the mouse buttons that are down as of the last
 // PumpWindowMessages: bit 0 left, 1 right, 2 middle, 3 to 7 further buttons.
@@ -216,7 +214,7 @@ int ReadMouseButtons();
 // Writes the cursor position in window coordinates, as of the last
 // PumpWindowMessages, through x and y (either may be null). Returns 0, or -1
 // (nothing written) when the platform is not running.
-int ReadMousePosition(int* x, int* y);
+int ReadMousePosition(int *x, int *y);
 
 // The number of game pads available: at most 4, 0 when the platform is not
 // running.
@@ -247,7 +245,7 @@ static_assert(offsetof(PadState, buttons) == 48);
 // set when centred or missing. For a code that addresses no pad, and while
 // the platform is not running, clears the record, sets the four hats to all
 // bits set and returns -1 (also -1 for a null state).
-int ReadPadState(int pad, PadState* state);
+int ReadPadState(int pad, PadState *state);
 
 // ---------------------------------------------------------------------------
 // Random numbers

@@ -15,7 +15,7 @@ class CGameScene : public CBaseScene {
 public:
     static constexpr int kItemSlots = 30;
 
-    explicit CGameScene(ISceneChanger* changer); // zeroes the scores, starts the play music
+    explicit CGameScene(ISceneChanger *changer); // zeroes the scores, starts the play music
 
     void Update() override;
     void Draw() override;
@@ -33,7 +33,7 @@ private:
     void RecentreY();
     void CollectItems();
     void UpdateEnemies();
-    void KnockBack(const Enemy& enemy, int dx, int dy);
+    void KnockBack(const Enemy &enemy, int dx, int dy);
     void SpawnEnemy();
     void SpawnItem();
 
