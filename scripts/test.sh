@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test:
+#  0. the style of every source file (clang-format);
 #  1. the game, its platform layer and its assets, warnings as errors;
 #  2. the end-to-end checks of the real game in a virtual X server;
 #  3. the same unit tests again under AddressSanitizer and UBSan;
@@ -8,6 +9,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
 jobs=$(nproc)
+
+echo "== style"
+git -C "$root" ls-files '*.cpp' '*.h' | (cd "$root" && xargs clang-format --dry-run --Werror)
 
 echo "== build and unit tests"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_WERROR=ON >/dev/null
