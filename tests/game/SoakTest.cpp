@@ -68,17 +68,6 @@ protected:
     }
     void TearDown() override { standin::SetRecording(true); }
 
-    // One frame of the frame loop: sample the keys, update, draw.
-    void Frame(CSceneMgr &scenes, std::initializer_list<int> keysDown) {
-        standin::ReleaseAllKeys();
-        for (int key : keysDown) {
-            standin::SetKeyDown(key, true);
-        }
-        ASSERT_TRUE(UpdateKeyCounters());
-        scenes.Update();
-        scenes.Draw();
-    }
-
     // Holds a fresh random set of arrows every few frames, so the hero both
     // wanders far (and the world re-centres) and stands still at times.
     void RandomArrows() {
@@ -128,15 +117,15 @@ protected:
     void PlayGame(CSceneMgr &scenes, int game, Extremes &seen) {
         SCOPED_TRACE(testing::Message() << "game " << game + 1);
         standin::SeedRandom(static_cast<unsigned int>(7919 * (game + 1)));
-        Frame(scenes, {}); // Enter must be a fresh press on the title
-        Frame(scenes, {kKeyEnter});
+        gametest::RunFrame(scenes, {}); // Enter must be a fresh press on the title
+        gametest::RunFrame(scenes, {kKeyEnter});
         Play(scenes, seen);
         if (HasFatalFailure()) {
             return;
         }
-        Frame(scenes, {});
-        Frame(scenes, {kKeyEnter});
-        Frame(scenes, {}); // the title takes over here
+        gametest::RunFrame(scenes, {});
+        gametest::RunFrame(scenes, {kKeyEnter});
+        gametest::RunFrame(scenes, {}); // the title takes over here
         ASSERT_NE(dynamic_cast<CMenuScene *>(&CSceneMgrProbe::Current(scenes)), nullptr);
     }
 

@@ -12,23 +12,11 @@
 
 namespace {
 
-// Drives the scene manager a frame at a time through the real key sampler,
-// the way the frame loop does.
 class WholeGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gametest::ResetGame();
         standin::SeedRandom(2024);
-    }
-
-    void Frame(std::initializer_list<int> keysDown, CSceneMgr &scenes) {
-        standin::ReleaseAllKeys();
-        for (int key : keysDown) {
-            standin::SetKeyDown(key, true);
-        }
-        ASSERT_TRUE(UpdateKeyCounters());
-        scenes.Update();
-        scenes.Draw();
     }
 
     static std::size_t Count(const std::string &prefix) {
@@ -39,10 +27,10 @@ protected:
 
 TEST_F(WholeGameTest, TitlePlayResultAndBackKeepTheScoresAndTheMode) {
     CSceneMgr scenes;
-    Frame({kKeyH}, scenes);
-    Frame({}, scenes);
+    gametest::RunFrame(scenes, {kKeyH});
+    gametest::RunFrame(scenes, {});
     ASSERT_TRUE(gHardMode);
-    Frame({kKeyEnter}, scenes); // asks for play
+    gametest::RunFrame(scenes, {kKeyEnter}); // asks for play
     standin::ClearCalls();
 
     // The play: the hero wanders with the arrows held in turn for a while.
@@ -53,7 +41,7 @@ TEST_F(WholeGameTest, TitlePlayResultAndBackKeepTheScoresAndTheMode) {
         attack = gAttack;
         defence = gDefense;
         recovery = gRecovery;
-        Frame({arrows[(frames / 90) % 4]}, scenes);
+        gametest::RunFrame(scenes, {arrows[(frames / 90) % 4]});
         ++frames;
     }
     // Play is created in the first of these frames and asks for the result
@@ -70,7 +58,7 @@ TEST_F(WholeGameTest, TitlePlayResultAndBackKeepTheScoresAndTheMode) {
         attack >= 10 && defence >= 10 && recovery >= 10 && attack + defence + recovery >= 45;
     EXPECT_EQ(Count(Start(success ? gBgmResult[0] : gBgmResult[1]) + "1,1)"), 1u);
     standin::ClearCalls();
-    Frame({kKeyI}, scenes);
+    gametest::RunFrame(scenes, {kKeyI});
     const std::string scores = "DrawTextFormat(170,70,#ffffff,\"攻撃:" + std::to_string(attack) +
                                " 防御:" + std::to_string(defence) +
                                " 回復:" + std::to_string(recovery) + "\")";
@@ -79,10 +67,10 @@ TEST_F(WholeGameTest, TitlePlayResultAndBackKeepTheScoresAndTheMode) {
 
     // Enter goes back to the title, which starts its music again with HARD
     // off; Enter still held there starts nothing.
-    Frame({kKeyEnter}, scenes);
+    gametest::RunFrame(scenes, {kKeyEnter});
     standin::ClearCalls();
-    Frame({kKeyEnter}, scenes);
-    Frame({kKeyEnter}, scenes);
+    gametest::RunFrame(scenes, {kKeyEnter});
+    gametest::RunFrame(scenes, {kKeyEnter});
     EXPECT_FALSE(gHardMode);
     EXPECT_EQ(Count("StartSound(" + std::to_string(gBgmTitle) + ",3,1)"), 1u);
     EXPECT_EQ(Count("DrawImageAt(0,0," + std::to_string(gImgTitle) + ",1)"), 2u);
@@ -91,18 +79,18 @@ TEST_F(WholeGameTest, TitlePlayResultAndBackKeepTheScoresAndTheMode) {
 
 TEST_F(WholeGameTest, EscapeLeavesPlayAndTheNextPlayStartsAfresh) {
     CSceneMgr scenes;
-    Frame({kKeySpace}, scenes);
+    gametest::RunFrame(scenes, {kKeySpace});
     for (int i = 0; i < 300; ++i) {
-        Frame({i % 2 == 0 ? kKeyRight : kKeyDown}, scenes);
+        gametest::RunFrame(scenes, {i % 2 == 0 ? kKeyRight : kKeyDown});
     }
-    Frame({kKeyEscape}, scenes);
+    gametest::RunFrame(scenes, {kKeyEscape});
     standin::ClearCalls();
-    Frame({}, scenes);
+    gametest::RunFrame(scenes, {});
     EXPECT_EQ(Count("DrawImageAt(0,0," + std::to_string(gImgTitle) + ",1)"), 1u);
 
     gAttack = 7;
-    Frame({kKeyEnter}, scenes);
-    Frame({}, scenes);
+    gametest::RunFrame(scenes, {kKeyEnter});
+    gametest::RunFrame(scenes, {});
     EXPECT_EQ(gAttack + gDefense + gRecovery, 0) << "each play starts from zero scores";
 }
 

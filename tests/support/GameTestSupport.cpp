@@ -37,4 +37,14 @@ void SetKeyCounts(const std::vector<std::pair<int, int>> &counts) {
     }
 }
 
+void RunFrame(CSceneMgr &scenes, std::initializer_list<int> keysDown) {
+    standin::ReleaseAllKeys();
+    for (int key : keysDown) {
+        standin::SetKeyDown(key, true);
+    }
+    UpdateKeyCounters();
+    scenes.Update();
+    scenes.Draw();
+}
+
 } // namespace gametest

@@ -2,6 +2,7 @@
 // the asset tables filled as start-up fills them.
 #pragma once
 
+#include "frame/CSceneMgr.h"
 #include "frame/ISceneChanger.h"
 
 #include <initializer_list>
@@ -19,6 +20,10 @@ void ResetGame(bool loadAssets = true);
 // Holds the keys down for the next scene update by setting their counters:
 // 1 is a fresh press, more is a held key. Every other key is up.
 void SetKeyCounts(const std::vector<std::pair<int, int>> &counts);
+
+// One frame of the frame loop through the real key sampler: exactly these
+// keys down, then the manager's update and drawing.
+void RunFrame(CSceneMgr &scenes, std::initializer_list<int> keysDown);
 
 // An ISceneChanger that only writes down what it was asked.
 class CRecordingChanger : public ISceneChanger {
