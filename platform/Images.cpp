@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -76,25 +77,59 @@ Uint32 ReadBigEndian(const Uint8 *bytes) {
            Uint32{bytes[3]};
 }
 
-// Reads the size from the PNG header, so that an oversized image is refused
-// before anything is decoded.
-bool ReadPngSize(SDL_RWops *file, const char *path, Uint32 &width, Uint32 &height) {
+// A 4096 x 4096 picture compresses to far less than this.
+constexpr Sint64 kLargestPngFile = 64 * 1024 * 1024;
+
+bool ReadWholeFile(const char *path, std::vector<Uint8> &bytes) {
+    SDL_RWops *file = SDL_RWFromFile(path, "rb");
+    if (file == nullptr) {
+        plat::LogLine("image %s not loaded: %s", path, SDL_GetError());
+        return false;
+    }
+    const Sint64 size = SDL_RWsize(file);
+    bool read = false;
+    if (size < 0 || size > kLargestPngFile) {
+        plat::LogLine("image %s not loaded: not a PNG file of at most %lld bytes", path,
+                      static_cast<long long>(kLargestPngFile));
+    } else {
+        bytes.resize(static_cast<std::size_t>(size));
+        read = size == 0 || SDL_RWread(file, bytes.data(), bytes.size(), 1) == 1;
+        if (!read) {
+            plat::LogLine("image %s not loaded: %s", path, SDL_GetError());
+        }
+    }
+    SDL_RWclose(file);
+    return read;
+}
+
+// Checks the signature, the size in the header and that every chunk lies
+// within the file up to the end chunk, before anything is decoded: an
+// oversized image is refused, and the decoder never reads past the end of a
+// file, which it would otherwise go on doing, garbage in, for seconds.
+const char *PngLayoutProblem(const std::vector<Uint8> &bytes) {
     static constexpr Uint8 kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    Uint8 header[24];
-    if (SDL_RWread(file, header, sizeof(header), 1) != 1 ||
-        !std::equal(std::begin(kSignature), std::end(kSignature), header) ||
-        !std::equal(header + 12, header + 16, "IHDR")) {
-        plat::LogLine("image %s not loaded: not a PNG file", path);
-        return false;
+    if (bytes.size() < 33 ||
+        !std::equal(std::begin(kSignature), std::end(kSignature), bytes.data()) ||
+        ReadBigEndian(&bytes[8]) != 13 || !std::equal(&bytes[12], &bytes[16], "IHDR")) {
+        return "not a PNG file";
     }
-    width = ReadBigEndian(header + 16);
-    height = ReadBigEndian(header + 20);
+    const Uint32 width = ReadBigEndian(&bytes[16]);
+    const Uint32 height = ReadBigEndian(&bytes[20]);
     if (width == 0 || height == 0 || width > kLargestImageSide || height > kLargestImageSide) {
-        plat::LogLine("image %s not loaded: %u x %u is outside 1 x 1 to %d x %d", path, width,
-                      height, kLargestImageSide, kLargestImageSide);
-        return false;
+        return "its size is outside 1 x 1 to 4096 x 4096";
     }
-    return SDL_RWseek(file, 0, RW_SEEK_SET) == 0;
+    std::size_t chunk = 8;
+    while (bytes.size() - chunk >= 12) {
+        const std::size_t length = ReadBigEndian(&bytes[chunk]);
+        if (length > bytes.size() - chunk - 12) {
+            return "the file is cut short or damaged";
+        }
+        if (std::equal(&bytes[chunk + 4], &bytes[chunk + 8], "IEND")) {
+            return nullptr;
+        }
+        chunk += 12 + length;
+    }
+    return "the file is cut short";
 }
 
 // Decodes the PNG file into 32-bit ARGB pixels, or returns nullptr with a log
@@ -108,19 +143,24 @@ SDL_Surface *LoadPng(const char *path) {
         plat::LogLine("image not loaded: no path given");
         return nullptr;
     }
-    SDL_RWops *file = SDL_RWFromFile(path, "rb");
-    if (file == nullptr) {
-        plat::LogLine("image %s not loaded: %s", path, SDL_GetError());
+    std::vector<Uint8> bytes;
+    if (!ReadWholeFile(path, bytes)) {
         return nullptr;
     }
-    Uint32 width = 0;
-    Uint32 height = 0;
-    if (!ReadPngSize(file, path, width, height)) {
-        SDL_RWclose(file);
+    if (const char *problem = PngLayoutProblem(bytes)) {
+        if (bytes.size() >= 24) {
+            plat::LogLine("image %s not loaded: %s (%u x %u in its header)", path, problem,
+                          ReadBigEndian(&bytes[16]), ReadBigEndian(&bytes[20]));
+        } else {
+            plat::LogLine("image %s not loaded: %s", path, problem);
+        }
         return nullptr;
     }
-    SDL_Surface *decoded = IMG_LoadPNG_RW(file);
-    SDL_RWclose(file);
+    SDL_RWops *memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface *decoded = memory != nullptr ? IMG_LoadPNG_RW(memory) : nullptr;
+    if (memory != nullptr) {
+        SDL_RWclose(memory);
+    }
     if (decoded == nullptr) {
         plat::LogLine("image %s not loaded: %s", path, IMG_GetError());
         return nullptr;

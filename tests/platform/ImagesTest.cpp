@@ -5,10 +5,12 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -261,6 +263,34 @@ TEST_F(ImagesTest, UnreadableFilesFailWithALogLine) {
     }
     EXPECT_EQ(LoadImageFile(nullptr, 0), -1);
     EXPECT_EQ(LoadImageFile("", 0), -1);
+}
+
+// A chunk that claims more bytes than the file holds: the decoder would read
+// on past the end, garbage in, for seconds.
+TEST_F(ImagesTest, AChunkLongerThanTheFileIsRefusedAtOnce) {
+    const std::string valid = WritePng("noise.png", 64, 64, [](int x, int y) {
+        return 0xFF000000u | static_cast<Uint32>((x * 7919 + y * 104729) * 2654435761u >> 8);
+    });
+    std::ifstream in(valid, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string tag = "IDAT";
+    const auto idat = std::search(bytes.begin(), bytes.end(), tag.begin(), tag.end());
+    ASSERT_NE(idat, bytes.end());
+    const char overlong[4] = {0x00, 0x0A, 0x72, 0x49};
+    std::copy(std::begin(overlong), std::end(overlong), idat - 4);
+    const std::string path = kDir + "overlong-chunk.png";
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<long>(bytes.size()));
+
+    // And one found by fuzzing that took the decoder nine seconds.
+    const std::string found =
+        std::string(std::getenv("TAV_SOURCE_DIR")) + "/tests/platform/fixtures/overlong-idat.png";
+
+    for (const std::string &file : {path, found}) {
+        const Uint64 start = SDL_GetTicks64();
+        EXPECT_EQ(LoadImageFile(file.c_str(), 0), -1) << file;
+        EXPECT_LT(SDL_GetTicks64() - start, 500u) << file;
+        EXPECT_TRUE(LogMentions(file, "cut short")) << file;
+    }
 }
 
 TEST_F(ImagesTest, ImagesOverTheSizeLimitAreRefusedBeforeDecoding) {
