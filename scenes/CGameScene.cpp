@@ -179,36 +179,30 @@ void CGameScene::MoveHero() {
 }
 
 void CGameScene::RecentreX() {
-    if (mHeroX >= kWorldLeft && mHeroX <= kWorldRight) {
-        return;
-    }
-    const double shift = mHeroX;
-    mHeroX = 0.0;
-    mMapX = kCentreX;
-    for (Item &item : mItems) {
-        if (item.active) {
-            item.x -= shift;
-        }
-    }
-    for (const auto &enemy : mEnemies) {
-        enemy->x = Truncate(enemy->x - shift);
-    }
+    Recentre(mHeroX, mMapX, kCentreX, kWorldLeft, kWorldRight, &Item::x, &Enemy::x);
 }
 
 void CGameScene::RecentreY() {
-    if (mHeroY >= kWorldTop && mHeroY <= kWorldBottom) {
+    Recentre(mHeroY, mMapY, kCentreY, kWorldTop, kWorldBottom, &Item::y, &Enemy::y);
+}
+
+// Shifts the hero, every active item and every enemy by the hero's distance
+// from the origin along one axis; none of them moves on the screen.
+void CGameScene::Recentre(double &hero, int &map, int centre, double low, double high,
+                          double Item::*itemAxis, int Enemy::*enemyAxis) {
+    if (hero >= low && hero <= high) {
         return;
     }
-    const double shift = mHeroY;
-    mHeroY = 0.0;
-    mMapY = kCentreY;
+    const double shift = hero;
+    hero = 0.0;
+    map = centre;
     for (Item &item : mItems) {
         if (item.active) {
-            item.y -= shift;
+            item.*itemAxis -= shift;
         }
     }
     for (const auto &enemy : mEnemies) {
-        enemy->y = Truncate(enemy->y - shift);
+        (*enemy).*enemyAxis = Truncate((*enemy).*enemyAxis - shift);
     }
 }
 

@@ -31,6 +31,8 @@ private:
     void MoveHero();
     void RecentreX();
     void RecentreY();
+    void Recentre(double &hero, int &map, int centre, double low, double high,
+                  double Item::*itemAxis, int Enemy::*enemyAxis);
     void CollectItems();
     void UpdateEnemies();
     void KnockBack(const Enemy &enemy, int dx, int dy);
