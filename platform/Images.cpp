@@ -1,4 +1,5 @@
 // Images, boxes and blending, drawn into the back buffer.
+#include "platform/HandleSlots.h"
 #include "platform/Internal.h"
 #include "platform/Platform.h"
 
@@ -6,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -20,56 +20,59 @@ constexpr int kLargestImageSide = 4096;
 constexpr double kLargestScaledSide = 8192.0;
 
 struct Image {
-    int handle = 0; // 0: free slot
-    SDL_Texture *texture = nullptr;
+    SDL_Texture *texture = nullptr; // null: a free slot
     int width = 0;
     int height = 0;
 };
 
 struct ImageState {
-    // Handles count up and are never reused while the platform runs, so a
-    // released handle can never name another image. A handle lives in slot
-    // (handle - 1) % kMaxImages.
     std::array<Image, kMaxImages> images{};
-    int nextHandle = 1;
     bool blending = false;
     Uint8 alpha = 255;
 };
 
 ImageState gImages;
+plat::CHandleSlots<kMaxImages> gImageHandles;
 
 Image *Find(int handle) {
-    if (!plat::IsRunning() || handle <= 0) {
+    const int slot = gImageHandles.SlotOf(handle);
+    if (!plat::IsRunning() || slot < 0) {
         return nullptr;
     }
-    Image &image = gImages.images[static_cast<std::size_t>((handle - 1) % kMaxImages)];
-    return image.handle == handle ? &image : nullptr;
+    Image &image = gImages.images[static_cast<std::size_t>(slot)];
+    return image.texture != nullptr ? &image : nullptr;
 }
 
-// A free slot and the handle that goes with it, or nullptr when the table is
-// full.
-Image *FreeSlot() {
-    for (int tries = 0; tries < kMaxImages && gImages.nextHandle < INT_MAX; ++tries) {
-        const int handle = gImages.nextHandle++;
-        Image &image = gImages.images[static_cast<std::size_t>((handle - 1) % kMaxImages)];
-        if (image.handle == 0) {
-            image.handle = handle;
-            return &image;
+bool SlotFree(int slot) {
+    return gImages.images[static_cast<std::size_t>(slot)].texture == nullptr &&
+           gImageHandles.Issue(slot) > 0;
+}
+
+// A free slot, or -1 when the table is full.
+int FreeSlot() {
+    for (int slot = 0; slot < kMaxImages; ++slot) {
+        if (SlotFree(slot)) {
+            return slot;
         }
     }
-    return nullptr;
+    return -1;
 }
 
-void Free(Image &image) {
+void Free(int slot) {
+    Image &image = gImages.images[static_cast<std::size_t>(slot)];
     if (image.texture != nullptr) {
         SDL_DestroyTexture(image.texture);
+        gImageHandles.Retire(slot);
     }
     image = Image{};
 }
 
 int CountFreeSlots() {
-    return static_cast<int>(std::count_if(gImages.images.begin(), gImages.images.end(),
-                                          [](const Image &image) { return image.handle == 0; }));
+    int free = 0;
+    for (int slot = 0; slot < kMaxImages; ++slot) {
+        free += SlotFree(slot) ? 1 : 0;
+    }
+    return free;
 }
 
 Uint32 ReadBigEndian(const Uint8 *bytes) {
@@ -182,8 +185,8 @@ int AddImage(SDL_Surface *surface, const SDL_Rect &area, const char *path) {
     SDL_Texture *texture =
         view != nullptr ? SDL_CreateTextureFromSurface(plat::Renderer(), view) : nullptr;
     SDL_FreeSurface(view);
-    Image *image = texture != nullptr ? FreeSlot() : nullptr;
-    if (image == nullptr) {
+    const int slot = texture != nullptr ? FreeSlot() : -1;
+    if (slot < 0) {
         plat::LogLine("image %s not loaded: %s", path,
                       texture == nullptr ? SDL_GetError() : "too many images");
         if (texture != nullptr) {
@@ -191,15 +194,13 @@ int AddImage(SDL_Surface *surface, const SDL_Rect &area, const char *path) {
         }
         return -1;
     }
-    image->texture = texture;
-    image->width = area.w;
-    image->height = area.h;
-    return image->handle;
+    gImages.images[static_cast<std::size_t>(slot)] = Image{texture, area.w, area.h};
+    return gImageHandles.Issue(slot);
 }
 
 void ReleaseAll() {
-    for (Image &image : gImages.images) {
-        Free(image);
+    for (int slot = 0; slot < kMaxImages; ++slot) {
+        Free(slot);
     }
 }
 
@@ -247,14 +248,12 @@ namespace plat {
 
 void ImagesStart() {
     IMG_Init(IMG_INIT_PNG);
-    gImages.nextHandle = 1;
     gImages.blending = false;
     gImages.alpha = 255;
 }
 
 void ImagesEnd() {
     ReleaseAll();
-    gImages.nextHandle = 1;
     gImages.blending = false;
     gImages.alpha = 255;
     IMG_Quit();
@@ -309,11 +308,10 @@ int LoadImageCells(const char *path, int cellCount, int cellsAcross, int cellsDo
 }
 
 int ReleaseImage(int handle, int) {
-    Image *image = Find(handle);
-    if (image == nullptr) {
+    if (Find(handle) == nullptr) {
         return -1;
     }
-    Free(*image);
+    Free(gImageHandles.SlotOf(handle));
     return 0;
 }
 
@@ -387,11 +385,4 @@ int SelectBlend(int mode, int param) {
     gImages.blending = mode == 1;
     gImages.alpha = static_cast<Uint8>(std::clamp(param, 0, 255));
     return 0;
-}
-
-unsigned int PackColor(int red, int green, int blue) {
-    const auto channel = [](int value) {
-        return static_cast<unsigned int>(std::clamp(value, 0, 255));
-    };
-    return (channel(red) << 16) | (channel(green) << 8) | channel(blue);
 }

@@ -12,9 +12,10 @@
 //   operation fails without effect: loads return -1, PresentFrame and
 //   PumpWindowMessages return -1, draws and plays do nothing.
 // - Handles: a loaded image, font or sound has a handle of 1 or more. 0 is "no
-//   asset". For 0, -1, a released handle or any number that was never issued,
-//   every draw, play, halt, query and release does nothing (IsSoundPlaying
-//   answers -1). A missing or broken asset never stops the game.
+//   asset". For 0, -1, a released handle, a handle kept over EndPlatform and a
+//   new StartPlatform, or any number that was never issued, every draw, play,
+//   halt, query and release does nothing (IsSoundPlaying answers -1). A
+//   missing or broken asset never stops the game.
 // - Text is Shift-JIS (code page 932); the layer converts it for display.
 // - Everything is called from the main thread only.
 #pragma once
@@ -87,7 +88,7 @@ int ClearFrame(const ClearRect *rect);
 // Returns the handle, or -1 (with a Log.txt line naming the file and the
 // reason) when the file is missing, not a PNG, broken, or larger than 4096 x
 // 4096 (refused from its header, before decoding). Up to 4096 images at once;
-// a handle is never issued twice while the platform runs.
+// a handle is never issued twice, not even after a new start.
 int LoadImageFile(const char *path, int loadingFlag);
 
 // Loads a PNG file and cuts it into cellCount cells of cellWidth x cellHeight,

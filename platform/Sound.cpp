@@ -2,6 +2,7 @@
 // SDL audio callback. The callback runs on SDL's audio thread; the game's
 // calls take the device lock only to hand the mixer a small command, and
 // decode, convert and allocate before taking it.
+#include "platform/HandleSlots.h"
 #include "platform/Internal.h"
 #include "platform/Mixer.h"
 #include "platform/OggDecoder.h"
@@ -17,9 +18,6 @@ namespace plat {
 namespace {
 
 constexpr int kMaxSounds = CMixer::kMaxSounds;
-// Handles carry the number of the platform start that issued them, so a
-// handle kept across EndPlatform and a new StartPlatform names nothing.
-constexpr int kGenerations = 0x7fffffff / kMaxSounds - 1;
 
 enum class AudioDriver { None, Subsystem, DummyFallback };
 
@@ -28,8 +26,8 @@ SDL_AudioDeviceID gDevice = 0;
 std::unique_ptr<CMixer> gMixer;
 int gRate = 44100;
 std::array<std::vector<std::int16_t>, kMaxSounds> gSamples;
-int gSoundCount = 0;
-int gGeneration = 0;
+int gSoundCount = 0; // sounds fill the slots from 0 up and stay until the end
+CHandleSlots<kMaxSounds> gSoundHandles;
 // Without any device the mixer is moved on by the clock, so that a sound
 // still stops "playing" once its length has passed.
 Uint64 gClockLast = 0;
@@ -116,18 +114,13 @@ bool OpenDevice() {
 }
 
 int SlotOf(int handle) {
-    if (!IsRunning() || !gMixer || handle <= 0) {
-        return -1;
-    }
-    const int index = handle - 1;
-    const int slot = index % kMaxSounds;
-    return index / kMaxSounds == gGeneration && slot < gSoundCount ? slot : -1;
+    const int slot = gSoundHandles.SlotOf(handle);
+    return IsRunning() && gMixer && slot < gSoundCount ? slot : -1;
 }
 
 } // namespace
 
 void SoundStart() {
-    gGeneration = (gGeneration + 1) % kGenerations;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         gDriver = AudioDriver::Subsystem;
         if (OpenDevice()) {
@@ -170,6 +163,9 @@ void SoundEnd() {
     for (std::vector<std::int16_t> &samples : gSamples) {
         samples = {};
     }
+    for (int slot = 0; slot < gSoundCount; ++slot) {
+        gSoundHandles.Retire(slot);
+    }
     gSoundCount = 0;
 }
 
@@ -182,8 +178,9 @@ int LoadSoundFile(const char *path, int playBuffers, int) {
         return -1;
     }
     const char *shown = path != nullptr ? path : "(no name)";
-    if (gSoundCount >= kMaxSounds) {
-        LogLine("sound \"%s\" not loaded: already %d sounds loaded", shown, kMaxSounds);
+    const int handle = gSoundCount < kMaxSounds ? gSoundHandles.Issue(gSoundCount) : -1;
+    if (handle < 0) {
+        LogLine("sound \"%s\" not loaded: already %d sounds loaded", shown, gSoundCount);
         return -1;
     }
     std::vector<std::int16_t> samples;
@@ -198,7 +195,7 @@ int LoadSoundFile(const char *path, int playBuffers, int) {
     CMixerAccess access;
     gMixer->Attach(slot, held.data(), held.size() / static_cast<std::size_t>(gMixer->Channels()),
                    playBuffers);
-    return gGeneration * kMaxSounds + slot + 1;
+    return handle;
 }
 
 int SetSoundLoopStart(int milliseconds, int handle) {

@@ -2,6 +2,7 @@
 // a Japanese Gothic face that fontconfig finds; rendered texts are kept as
 // textures (CTextCache) so that the HUD is not rasterised anew every frame.
 #include "platform/FontFinder.h"
+#include "platform/HandleSlots.h"
 #include "platform/Internal.h"
 #include "platform/Platform.h"
 #include "platform/TextCache.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int kMostFonts = 16;
+constexpr int kMaxFonts = 16;
 constexpr int kDefaultFontSize = 16;
 // Characters taller than this would not fit the frame many times over, and
 // a glyph cache for them costs real memory.
@@ -34,10 +35,11 @@ struct TextState {
     bool started = false;
     std::optional<plat::FontFile> face; // the default Japanese face
     Font defaultFont;
-    Font fonts[kMostFonts]; // handle n lives at fonts[n - 1]
+    Font fonts[kMaxFonts];
 };
 
 TextState gText;
+plat::CHandleSlots<kMaxFonts> gFontHandles;
 CTextCache gCache(kCachedTexts);
 
 // The largest point size whose line is no taller than the pixels asked for:
@@ -97,10 +99,11 @@ std::optional<plat::FontFile> FaceNamed(const char *name) {
 }
 
 const Font *FontOfHandle(int handle) {
-    if (!gText.started || handle < 1 || handle > kMostFonts) {
+    const int slot = gFontHandles.SlotOf(handle);
+    if (!gText.started || slot < 0) {
         return nullptr;
     }
-    const Font &font = gText.fonts[handle - 1];
+    const Font &font = gText.fonts[slot];
     return font.ttf != nullptr ? &font : nullptr;
 }
 
@@ -196,8 +199,11 @@ void TextEnd() {
         return;
     }
     gCache.Clear();
-    for (Font &font : gText.fonts) {
-        CloseFont(font);
+    for (int slot = 0; slot < kMaxFonts; ++slot) {
+        if (gText.fonts[slot].ttf != nullptr) {
+            CloseFont(gText.fonts[slot]);
+            gFontHandles.Retire(slot);
+        }
     }
     CloseFont(gText.defaultFont);
     gText = TextState{};
@@ -224,13 +230,13 @@ int CreateFontToHandle(const char *face, int size, int thickness, int fontType, 
     if (!file) {
         return -1;
     }
-    for (int slot = 0; slot < kMostFonts; ++slot) {
-        if (gText.fonts[slot].ttf == nullptr) {
+    for (int slot = 0; slot < kMaxFonts; ++slot) {
+        if (gText.fonts[slot].ttf == nullptr && gFontHandles.Issue(slot) > 0) {
             gText.fonts[slot] = OpenFont(*file, size, thickness, fontType, italic);
-            return gText.fonts[slot].ttf != nullptr ? slot + 1 : -1;
+            return gText.fonts[slot].ttf != nullptr ? gFontHandles.Issue(slot) : -1;
         }
     }
-    plat::LogLine("font refused: all %d font handles in use", kMostFonts);
+    plat::LogLine("font refused: all %d font handles in use", kMaxFonts);
     return -1;
 }
 

@@ -5,6 +5,8 @@
 #include "platform/Platform.h"
 #include "platform/VideoTesting.h"
 
+#include "tests/platform/GameWindow.h"
+#include "tests/platform/LogFile.h"
 #include "tests/platform/OggFixture.h"
 
 #include <SDL_image.h>
@@ -90,7 +92,7 @@ std::vector<BadAsset> BadAssets() {
     const Bytes ogg = fixture::EncodeOgg({});
     // Ten minutes and a second of silence, at a rate low enough to encode
     // in a moment.
-    const fixture::OggSpec tooLong{1, 2000, (10 * 60 + 1) * 2000, 0.0f};
+    const fixture::ToneToEncode tooLong{1, 2000, (10 * 60 + 1) * 2000, 0.0f};
     return {
         {"missing image", Kind::Image, "missing.png", {}, false},
         {"missing strip", Kind::Strip, "missing_strip.png", {}, false},
@@ -113,19 +115,6 @@ std::vector<BadAsset> BadAssets() {
         {"sound of over ten minutes", Kind::Sound, "too_long.ogg", fixture::EncodeOgg(tooLong),
          true, "minutes"},
     };
-}
-
-// The line Log.txt gives the file, or an empty string.
-std::string LogLineNaming(const std::string &path) {
-    std::ifstream file("Log.txt");
-    std::string line;
-    std::string found;
-    while (std::getline(file, line)) {
-        if (line.find(path) != std::string::npos) {
-            found = line;
-        }
-    }
-    return found;
 }
 
 // Loads the file as the game does and returns the handles it was given.
@@ -163,10 +152,7 @@ class BadAssetsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::create_directories(kDir);
-        SetScreenMode(640, 480, 16, 60);
-        SetWindowClientSize(640, 480);
-        ASSERT_EQ(StartPlatform(), 0);
-        ASSERT_EQ(SelectDrawTarget(kDrawTargetBackBuffer), 0);
+        ASSERT_TRUE(StartGameWindow());
     }
     void TearDown() override { EndPlatform(); }
 };
@@ -183,7 +169,7 @@ TEST_F(BadAssetsTest, EachGivesAFailedHandleALogLineAndTheGameRunsOn) {
         }
 
         const std::vector<int> handles = Load(asset.kind, path);
-        const std::string line = LogLineNaming(path);
+        const std::string line = LastLogLine(path);
         EXPECT_NE(line, "") << "Log.txt does not name " << path;
         EXPECT_NE(line.find(asset.detail), std::string::npos) << line;
 

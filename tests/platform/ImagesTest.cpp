@@ -1,6 +1,8 @@
 #include "platform/Internal.h"
 #include "platform/Platform.h"
 #include "platform/VideoTesting.h"
+#include "tests/platform/GameWindow.h"
+#include "tests/platform/LogFile.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -56,25 +58,12 @@ std::string Bands() {
     });
 }
 
-bool LogMentions(const std::string &a, const std::string &b) {
-    std::ifstream file("Log.txt");
-    std::string line;
-    while (std::getline(file, line)) {
-        if (line.find(a) != std::string::npos && line.find(b) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
-}
-
 Uint32 Rgb(Uint32 pixel) { return pixel & 0x00FFFFFF; }
 
 class ImagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetScreenMode(640, 480, 16, 60);
-        SetWindowClientSize(640, 480);
-        ASSERT_EQ(StartPlatform(), 0);
+        ASSERT_TRUE(StartGameWindow());
         Fill(kWhite);
     }
     void TearDown() override { EndPlatform(); }
@@ -90,12 +79,13 @@ protected:
 
 } // namespace
 
-TEST_F(ImagesTest, LoadedImagesHaveDistinctHandlesFromOne) {
+TEST_F(ImagesTest, LoadedImagesHaveDistinctPositiveHandles) {
     const std::string path = Solid("red.png", 3, 3, kRed);
     const int first = LoadImageFile(path.c_str(), 0);
     const int second = LoadImageFile(path.c_str(), 0);
-    EXPECT_EQ(first, 1);
-    EXPECT_GT(second, first);
+    EXPECT_GE(first, 1);
+    EXPECT_GE(second, 1);
+    EXPECT_NE(second, first);
 }
 
 TEST_F(ImagesTest, ImageIsDrawnAtItsTopLeftCorner) {
@@ -235,9 +225,11 @@ TEST_F(ImagesTest, CellsThatDoNotFitFailAndLeaveEveryHandleInvalid) {
             EXPECT_EQ(handles[i], -1) << c.what << ", element " << i;
         }
     }
-    // Nothing of the failed loads stays behind in the table.
-    EXPECT_EQ(LoadImageFile(wide.c_str(), 0), 1);
-    EXPECT_EQ(DrawImageAt(0, 0, 2, 1), -1);
+    // Nothing of the failed loads stays behind in the table: the next image
+    // takes its first slot, and the slot after it holds nothing.
+    const int handle = LoadImageFile(wide.c_str(), 0);
+    EXPECT_EQ((handle - 1) % 4096, 0);
+    EXPECT_EQ(DrawImageAt(0, 0, handle + 1, 1), -1);
 }
 
 TEST_F(ImagesTest, UnreadableFilesFailWithALogLine) {
@@ -259,7 +251,7 @@ TEST_F(ImagesTest, UnreadableFilesFailWithALogLine) {
 
     for (const std::string &path : {kDir + "missing.png", truncated, bmp, empty}) {
         EXPECT_EQ(LoadImageFile(path.c_str(), 0), -1) << path;
-        EXPECT_TRUE(LogMentions("image " + path + " not loaded", "")) << path;
+        EXPECT_NE(LastLogLine("image " + path + " not loaded"), "") << path;
     }
     EXPECT_EQ(LoadImageFile(nullptr, 0), -1);
     EXPECT_EQ(LoadImageFile("", 0), -1);
@@ -289,7 +281,7 @@ TEST_F(ImagesTest, AChunkLongerThanTheFileIsRefusedAtOnce) {
         const Uint64 start = SDL_GetTicks64();
         EXPECT_EQ(LoadImageFile(file.c_str(), 0), -1) << file;
         EXPECT_LT(SDL_GetTicks64() - start, 500u) << file;
-        EXPECT_TRUE(LogMentions(file, "cut short")) << file;
+        EXPECT_NE(LastLogLine(file).find("cut short"), std::string::npos) << file;
     }
 }
 
@@ -305,7 +297,7 @@ TEST_F(ImagesTest, ImagesOverTheSizeLimitAreRefusedBeforeDecoding) {
         const int handle = LoadImageFile(path.c_str(), 0);
         EXPECT_EQ(handle > 0, c.loads) << name;
         if (!c.loads) {
-            EXPECT_TRUE(LogMentions(path, "outside")) << name;
+            EXPECT_NE(LastLogLine(path).find("outside"), std::string::npos) << name;
         }
     }
 }

@@ -2,6 +2,7 @@
 // joysticks, read back the way the game reads them.
 #include "platform/Internal.h"
 #include "platform/Platform.h"
+#include "tests/platform/GameWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -61,10 +62,7 @@ std::vector<int> KeysDown() {
 class InputTest : public testing::Test {
 protected:
     void SetUp() override {
-        SetScreenMode(640, 480, 16, 60);
-        SetWindowClientSize(640, 480);
-        ChangeWindowMode(1);
-        ASSERT_EQ(StartPlatform(), 0);
+        ASSERT_TRUE(StartGameWindow());
         ASSERT_EQ(PumpWindowMessages(), 0);
     }
     void TearDown() override { EndPlatform(); }

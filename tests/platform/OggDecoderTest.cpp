@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-using fixture::OggSpec;
+using fixture::ToneToEncode;
 
 namespace {
 
@@ -38,7 +38,7 @@ bool SidesAlike(const std::vector<std::int16_t> &stereo) {
 TEST(OggDecoder, GoodFilesArriveInTheDeviceRateAndChannels) {
     struct Case {
         const char *name;
-        OggSpec spec;
+        ToneToEncode tone;
         int rate;
         int channels;
     };
@@ -50,13 +50,13 @@ TEST(OggDecoder, GoodFilesArriveInTheDeviceRateAndChannels) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = fixture::WriteOgg(std::string("decoder_") + c.name, c.spec);
+        const std::string path = fixture::WriteOgg(std::string("decoder_") + c.name, c.tone);
         std::vector<std::int16_t> samples;
         std::string reason;
         ASSERT_TRUE(plat::DecodeOggFile(path.c_str(), c.rate, c.channels, samples, reason))
             << reason;
 
-        const double seconds = static_cast<double>(c.spec.frames) / c.spec.rate;
+        const double seconds = static_cast<double>(c.tone.frames) / c.tone.rate;
         const auto expected = static_cast<long>(seconds * c.rate);
         const auto frames = static_cast<long>(samples.size()) / c.channels;
         EXPECT_EQ(samples.size() % static_cast<std::size_t>(c.channels), 0u);
@@ -66,7 +66,7 @@ TEST(OggDecoder, GoodFilesArriveInTheDeviceRateAndChannels) {
         EXPECT_LT(Peak(samples, 0, static_cast<std::size_t>(c.channels)), 22000);
         if (c.channels == 2) {
             const bool sameSides = SidesAlike(samples);
-            EXPECT_EQ(sameSides, c.spec.channels == 1) << "mono fills both sides alike";
+            EXPECT_EQ(sameSides, c.tone.channels == 1) << "mono fills both sides alike";
         }
     }
 }

@@ -13,7 +13,7 @@
 
 namespace fixture {
 
-struct OggSpec {
+struct ToneToEncode {
     int channels = 1;
     long rate = 22050;
     long frames = 11025;
@@ -30,11 +30,11 @@ inline void AppendPage(std::vector<unsigned char> &out, const ogg_page &page) {
 }
 
 // The encoded file, or nothing when libvorbisenc refuses the format.
-inline std::vector<unsigned char> EncodeOgg(const OggSpec &spec) {
+inline std::vector<unsigned char> EncodeOgg(const ToneToEncode &tone) {
     std::vector<unsigned char> out;
     vorbis_info info;
     vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, spec.channels, spec.rate, 0.3f) != 0) {
+    if (vorbis_encode_init_vbr(&info, tone.channels, tone.rate, 0.3f) != 0) {
         vorbis_info_clear(&info);
         return out;
     }
@@ -71,16 +71,17 @@ inline std::vector<unsigned char> EncodeOgg(const OggSpec &spec) {
         }
     };
     const long chunk = 1024;
-    for (long done = 0; done < spec.frames; done += chunk) {
-        const long count = std::min(chunk, spec.frames - done);
+    for (long done = 0; done < tone.frames; done += chunk) {
+        const long count = std::min(chunk, tone.frames - done);
         float **buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
-        for (int c = 0; c < spec.channels; ++c) {
+        for (int c = 0; c < tone.channels; ++c) {
             const double step =
-                2.0 * std::numbers::pi * 220.0 * (c + 1) / static_cast<double>(spec.rate);
+                2.0 * std::numbers::pi * 220.0 * (c + 1) / static_cast<double>(tone.rate);
             for (long i = 0; i < count; ++i) {
-                const bool tone = spec.toneFrames < 0 || done + i < spec.toneFrames;
+                const bool sounding = tone.toneFrames < 0 || done + i < tone.toneFrames;
                 buffer[c][i] =
-                    tone ? spec.amplitude * static_cast<float>(std::sin(step * (done + i))) : 0.0f;
+                    sounding ? tone.amplitude * static_cast<float>(std::sin(step * (done + i)))
+                             : 0.0f;
             }
         }
         vorbis_analysis_wrote(&dsp, static_cast<int>(count));
@@ -106,8 +107,8 @@ inline void WriteBytes(const std::string &path, const std::vector<unsigned char>
                static_cast<std::streamsize>(bytes.size()));
 }
 
-inline std::string WriteOgg(const std::string &path, const OggSpec &spec) {
-    WriteBytes(path, EncodeOgg(spec));
+inline std::string WriteOgg(const std::string &path, const ToneToEncode &tone) {
+    WriteBytes(path, EncodeOgg(tone));
     return path;
 }
 

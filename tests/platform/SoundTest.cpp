@@ -1,5 +1,7 @@
 #include "platform/Platform.h"
 
+#include "tests/platform/GameWindow.h"
+#include "tests/platform/LogFile.h"
 #include "tests/platform/OggFixture.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +20,6 @@
 #include <thread>
 #include <vector>
 
-using fixture::OggSpec;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -46,16 +47,6 @@ private:
     std::optional<std::string> mOld;
 };
 
-void Start() {
-    SetScreenMode(640, 480, 16, 60);
-    ASSERT_EQ(StartPlatform(), 0);
-}
-
-std::string LogText() {
-    std::ifstream file("Log.txt");
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 // Seconds until the sound stops playing, or a negative number if it still
 // plays after the limit.
 double SecondsUntilSilent(int handle, double limit) {
@@ -81,7 +72,7 @@ void ExpectEveryOperationFails(int handle) {
 
 class SoundTest : public ::testing::Test {
 protected:
-    void SetUp() override { Start(); }
+    void SetUp() override { ASSERT_TRUE(StartGameWindow()); }
     void TearDown() override { EndPlatform(); }
 
     // A tone of the given length, loaded with the game's three play buffers.
@@ -158,11 +149,9 @@ TEST_F(SoundTest, ABrokenFileGivesAFailedHandleAndALogLineAndTheGameGoesOn) {
             fixture::WriteBytes(c.path, c.bytes);
         }
         EXPECT_EQ(LoadSoundFile(c.path, 3, -1), -1);
-        const std::string log = LogText();
-        const std::size_t line = log.rfind(std::string("\"") + c.path + "\"");
-        ASSERT_NE(line, std::string::npos) << "the log names the file";
-        const std::string rest = log.substr(line, log.find('\n', line) - line);
-        EXPECT_NE(rest.find(c.reason), std::string::npos) << rest;
+        const std::string line = LastLogLine(std::string("\"") + c.path + "\"");
+        ASSERT_NE(line, "") << "the log names the file";
+        EXPECT_NE(line.find(c.reason), std::string::npos) << line;
     }
     ExpectEveryOperationFails(-1);
     EXPECT_GE(LoadTone("sound_after_failures.ogg", 0.1), 1);
@@ -181,7 +170,7 @@ TEST_F(SoundTest, EndingThePlatformWhileSoundsPlayIsSafeAndRetiresTheirHandles) 
     ExpectEveryOperationFails(first);
     ExpectEveryOperationFails(second);
 
-    Start();
+    ASSERT_TRUE(StartGameWindow());
     const int next = LoadTone("sound_end_c.ogg", 0.1);
     ASSERT_GE(next, 1);
     EXPECT_NE(next, first) << "a handle of an earlier start names nothing now";
@@ -191,8 +180,8 @@ TEST_F(SoundTest, EndingThePlatformWhileSoundsPlayIsSafeAndRetiresTheirHandles) 
 
 TEST(SoundDrivers, WithoutAWorkingDriverTheGameRunsSilentAndSoundsStillEnd) {
     CScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
-    Start();
-    EXPECT_NE(LogText().find("running silent on the dummy driver"), std::string::npos);
+    ASSERT_TRUE(StartGameWindow());
+    EXPECT_NE(LastLogLine("running silent on the dummy driver"), "");
     fixture::WriteOgg("sound_silent.ogg", {1, 22050, 4410});
     const int sound = LoadSoundFile("sound_silent.ogg", 3, -1);
     EXPECT_GE(sound, 1);
@@ -213,8 +202,8 @@ std::vector<std::int16_t> CaptureAudio(const std::function<void()> &play) {
     {
         CScopedEnv driver("SDL_AUDIODRIVER", "disk");
         CScopedEnv file("SDL_DISKAUDIOFILE", capture);
-        Start();
-        EXPECT_NE(LogText().find("audio: driver disk, 44100 Hz, 2 channels"), std::string::npos);
+        EXPECT_TRUE(StartGameWindow());
+        EXPECT_NE(LastLogLine("audio: driver disk, 44100 Hz, 2 channels"), "");
         play();
         EndPlatform();
     }
@@ -302,8 +291,7 @@ TEST(SoundDrivers, ALoopedTrackGoesBackToItsLoopStartGivenInMilliseconds) {
 TEST(SoundAtExit, LeavingWithoutEndingThePlatformIsClean) {
     EXPECT_EXIT(
         {
-            SetScreenMode(640, 480, 16, 60);
-            if (StartPlatform() != 0) {
+            if (!StartGameWindow()) {
                 std::_Exit(2);
             }
             fixture::WriteOgg("sound_at_exit.ogg", {2, 22050, 22050});

@@ -2,13 +2,14 @@
 #include "platform/Internal.h"
 #include "platform/Platform.h"
 #include "platform/TextTesting.h"
+#include "tests/platform/GameWindow.h"
+#include "tests/platform/LogFile.h"
 
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <iconv.h>
 #include <set>
 #include <string>
@@ -68,23 +69,10 @@ Ink InkOnFrame() {
     return ink;
 }
 
-std::string LogText() {
-    std::ifstream file("Log.txt");
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-bool StartScreen() {
-    SetWindowCaption("Tavrelline");
-    SetScreenMode(kWidth, kHeight, 16, 60);
-    SetWindowClientSize(kWidth, kHeight);
-    ChangeWindowMode(1);
-    return StartPlatform() == 0 && SelectDrawTarget(kDrawTargetBackBuffer) == 0;
-}
-
 class TextTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(StartScreen());
+        ASSERT_TRUE(StartGameWindow());
         mWhite = PackColor(255, 255, 255);
         mRed = PackColor(255, 0, 0);
     }
@@ -185,8 +173,9 @@ TEST_F(TextTest, BlendingDrawsTextSeeThrough) {
 
 TEST_F(TextTest, InvalidFontHandlesDrawNothing) {
     const int font = TimerFont();
-    ASSERT_EQ(font, 1);
-    for (int handle : {0, -1, 2, 16, 17, 100000}) {
+    ASSERT_GE(font, 1);
+    // The next slot, and the same slot in its next and last generations.
+    for (int handle : {0, -1, font + 1, font + 16, font - 16, 100000}) {
         EXPECT_EQ(DrawTextFormatWithFont(10, 10, mWhite, handle, "%d", 30), -1) << handle;
     }
     EXPECT_EQ(InkOnFrame().pixels, 0);
@@ -228,15 +217,16 @@ TEST_F(TextTest, UnchangedTextsAreRasterisedOnce) {
 }
 
 TEST_F(TextTest, FontsGoWithThePlatform) {
-    ASSERT_EQ(TimerFont(), 1);
+    const int font = TimerFont();
+    ASSERT_GE(font, 1);
     EndPlatform();
     EXPECT_EQ(CreateFontToHandle(nullptr, 28, 0, -1, -1, -1, 0, -1), -1);
     EXPECT_EQ(DrawTextFormat(0, 0, mWhite, "HARD"), -1);
-    EXPECT_EQ(DrawTextFormatWithFont(0, 0, mWhite, 1, "HARD"), -1);
-    ASSERT_TRUE(StartScreen());
-    EXPECT_EQ(DrawTextFormatWithFont(0, 0, mWhite, 1, "HARD"), -1);
+    EXPECT_EQ(DrawTextFormatWithFont(0, 0, mWhite, font, "HARD"), -1);
+    ASSERT_TRUE(StartGameWindow());
+    EXPECT_EQ(DrawTextFormatWithFont(0, 0, mWhite, font, "HARD"), -1);
     EXPECT_EQ(InkOnFrame().pixels, 0);
-    EXPECT_EQ(TimerFont(), 1);
+    EXPECT_GE(TimerFont(), 1);
 }
 
 TEST_F(TextTest, TheFontTableIsBounded) {
@@ -253,7 +243,7 @@ TEST_F(TextTest, TheFontTableIsBounded) {
     EXPECT_GE(*handles.begin(), 1);
 }
 
-TEST_F(TextTest, LogNamesTheFontFile) { EXPECT_NE(LogText().find("font: /"), std::string::npos); }
+TEST_F(TextTest, LogNamesTheFontFile) { EXPECT_NE(LastLogLine("font: /"), ""); }
 
 // A machine without a Japanese face: text is left out and the game goes on.
 TEST(TextWithoutFont, DrawsNothingAndSaysSo) {
@@ -262,12 +252,12 @@ TEST(TextWithoutFont, DrawsNothingAndSaysSo) {
     FcConfigSetCurrent(empty);
     FcConfigDestroy(empty); // now held as the current setup only
 
-    ASSERT_TRUE(StartScreen());
+    ASSERT_TRUE(StartGameWindow());
     EXPECT_EQ(CreateFontToHandle(nullptr, 28, 0, -1, -1, -1, 0, -1), -1);
     EXPECT_EQ(DrawTextFormat(10, 10, PackColor(255, 255, 255), "HARD"), -1);
     EXPECT_EQ(DrawTextFormatWithFont(10, 10, PackColor(255, 255, 255), 1, "HARD"), -1);
     EXPECT_EQ(InkOnFrame().pixels, 0);
-    EXPECT_NE(LogText().find("no Japanese face found"), std::string::npos);
+    EXPECT_NE(LastLogLine("no Japanese face found"), "");
     EndPlatform();
 
     FcConfigSetCurrent(machine);

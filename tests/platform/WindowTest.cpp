@@ -2,13 +2,13 @@
 #include "platform/Internal.h"
 #include "platform/Platform.h"
 #include "platform/VideoTesting.h"
+#include "tests/platform/GameWindow.h"
+#include "tests/platform/LogFile.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -16,14 +16,7 @@ namespace {
 
 class WindowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SetWindowCaption("Tavrelline");
-        SetScreenMode(640, 480, 16, 60);
-        SetWindowClientSize(640, 480);
-        ChangeWindowMode(1);
-        ASSERT_EQ(StartPlatform(), 0);
-        ASSERT_EQ(SelectDrawTarget(kDrawTargetBackBuffer), 0);
-    }
+    void SetUp() override { ASSERT_TRUE(StartGameWindow()); }
     void TearDown() override { EndPlatform(); }
 };
 
@@ -33,18 +26,6 @@ void PushWindowEvent(SDL_WindowEventID id) {
     event.window.event = static_cast<Uint8>(id);
     event.window.windowID = SDL_GetWindowID(plat::Window());
     SDL_PushEvent(&event);
-}
-
-std::string LastLogLineContaining(const std::string &text) {
-    std::ifstream file("Log.txt");
-    std::string line;
-    std::string found;
-    while (std::getline(file, line)) {
-        if (line.find(text) != std::string::npos) {
-            found = line;
-        }
-    }
-    return found;
 }
 
 double Seconds(std::chrono::steady_clock::duration duration) {
@@ -63,7 +44,7 @@ TEST_F(WindowTest, OpensTheWindowWithItsCaptionAndClientSize) {
     SDL_GetWindowSize(plat::Window(), &width, &height);
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 480);
-    EXPECT_NE(LastLogLineContaining("renderer:"), "");
+    EXPECT_NE(LastLogLine("renderer:"), "");
 }
 
 TEST_F(WindowTest, SettingsAfterTheStartChangeNothing) {
@@ -207,7 +188,7 @@ TEST_F(WindowTest, EndLineGivesTheFramesAndTheTimeTheyWereShown) {
         ASSERT_EQ(PresentFrame(), 0);
     }
     EndPlatform();
-    const std::string line = LastLogLineContaining("end:");
+    const std::string line = LastLogLine("end:");
     double seconds = 0.0;
     double rate = 0.0;
     ASSERT_EQ(std::sscanf(line.c_str() + line.find("end:"),
@@ -231,7 +212,7 @@ TEST_F(WindowTest, EndLineLeavesOutThePauses) {
         ASSERT_EQ(PresentFrame(), 0);
     }
     EndPlatform();
-    const std::string line = LastLogLineContaining("end:");
+    const std::string line = LastLogLine("end:");
     double seconds = 0.0;
     ASSERT_EQ(std::sscanf(line.c_str() + line.find("end:"), "end: 6 frames in %lf s", &seconds), 1)
         << line;
@@ -264,7 +245,7 @@ TEST(WindowLifecycle, ASecondCopyIsRefusedWithoutAWindow) {
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
     EXPECT_EQ(PresentFrame(), -1);
     EXPECT_EQ(PumpWindowMessages(), -1);
-    EXPECT_NE(LastLogLineContaining("another copy"), "");
+    EXPECT_NE(LastLogLine("another copy"), "");
 
     otherCopy.Release();
     EXPECT_EQ(StartPlatform(), 0);

@@ -7,6 +7,7 @@
 #include "frame/Input.h"
 #include "frame/Scores.h"
 #include "platform/Platform.h"
+#include "tests/platform/GameWindow.h"
 #include "tests/support/SceneMgrProbe.h"
 
 #include <SDL.h>
@@ -38,15 +39,10 @@ void BM_StartUpToTheFirstFrame(benchmark::State &state) {
     double assetsMs = 0.0;
     for (auto _ : state) {
         const Uint64 start = SDL_GetPerformanceCounter();
-        SetWindowCaption("Tavrelline");
-        SetScreenMode(640, 480, 16, 60);
-        SetWindowClientSize(640, 480);
-        ChangeWindowMode(1);
-        if (StartPlatform() != 0) {
+        if (!StartGameWindow()) {
             state.SkipWithError("the platform does not start (is SDL_VIDEODRIVER=offscreen set?)");
             return;
         }
-        SelectDrawTarget(kDrawTargetBackBuffer);
         const Uint64 started = SDL_GetPerformanceCounter();
         LoadAssets();
         const Uint64 loaded = SDL_GetPerformanceCounter();
