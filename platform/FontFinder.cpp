@@ -11,7 +11,7 @@ namespace {
 
 // Beyond this many faces fontconfig's ordering has long left Japanese
 // Gothic behind; checking each would only slow the start.
-constexpr std::size_t kMostFacesChecked = 24;
+constexpr std::size_t kMaxFacesChecked = 24;
 
 // Kanji and kana of the timer and the advice, and the full-width '!'.
 constexpr Uint32 kNeededGlyphs[] = {0x6B8B, 0x308A, 0x79D2, 0x30CF, 0xFF01};
@@ -106,7 +106,7 @@ std::optional<FontFile> FindJapaneseFace(FcConfig *config, const std::string &fa
 
     std::vector<FontFile> checked;
     for (const FontFile &face : candidates) {
-        if (checked.size() >= kMostFacesChecked) {
+        if (checked.size() >= kMaxFacesChecked) {
             break;
         }
         bool seen = false;

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kMostPads = 4;
+constexpr int kMaxPads = 4;
 constexpr int kKeyCount = 256;
 constexpr int kPadButtons = 32;
 constexpr std::uint32_t kHatCentred = 0xFFFFFFFFu;
@@ -24,7 +24,7 @@ struct InputState {
     int mouseButtons = 0;
     int mouseX = 0;
     int mouseY = 0;
-    SDL_Joystick *pads[kMostPads] = {}; // in the order they were attached
+    SDL_Joystick *pads[kMaxPads] = {}; // in the order they were attached
     int padCount = 0;
 };
 
@@ -64,7 +64,7 @@ bool PadIsOpen(SDL_JoystickID id) {
 // Opens attached devices into the free pad slots, oldest device first.
 void FillPadSlots() {
     const int devices = SDL_NumJoysticks();
-    for (int device = 0; device < devices && gInput.padCount < kMostPads; ++device) {
+    for (int device = 0; device < devices && gInput.padCount < kMaxPads; ++device) {
         if (PadIsOpen(SDL_JoystickGetDeviceInstanceID(device))) {
             continue;
         }

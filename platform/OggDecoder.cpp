@@ -1,5 +1,7 @@
 #include "platform/OggDecoder.h"
 
+#include "platform/Mixer.h"
+
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <SDL.h>
 #include <sys/stat.h>
@@ -203,7 +205,7 @@ std::string Load(const char *path, int rate, int channels, std::vector<std::int1
     if (path == nullptr || *path == '\0') {
         return "no file name";
     }
-    if (rate <= 0 || channels < 1 || channels > 8) {
+    if (rate <= 0 || channels < 1 || channels > CMixer::kMaxChannels) {
         return "no usable device format";
     }
     FilePtr file(std::fopen(path, "rb"));

@@ -40,7 +40,7 @@ namespace {
 constexpr int kGames = 20;
 // An enemy lives at most 601 steps and one spawns every 30 steps, so no more
 // than 21 can be alive at once, however the hero moves.
-constexpr std::size_t kMostEnemies = 21;
+constexpr std::size_t kMaxEnemies = 21;
 // The play asks for the result in its 1802nd step; this leaves room for a
 // play that runs a little long without letting a stuck one run forever.
 constexpr int kLongestPlay = 1900;
@@ -135,7 +135,7 @@ protected:
         const int items = probe.ActiveItems();
         seen.enemies = std::max(seen.enemies, enemies);
         seen.items = std::max(seen.items, items);
-        ASSERT_LE(enemies, kMostEnemies) << "at step " << probe.Frame();
+        ASSERT_LE(enemies, kMaxEnemies) << "at step " << probe.Frame();
         ASSERT_LE(items, CGameScene::kItemSlots);
         ASSERT_EQ(probe.MapX() + probe.HeroX(), 320.0) << "at step " << probe.Frame();
         ASSERT_EQ(probe.MapY() + probe.HeroY(), 240.0) << "at step " << probe.Frame();
