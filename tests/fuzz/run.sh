@@ -40,6 +40,7 @@ fuzz() {
   )
 }
 
+echo "fuzzing the three loaders side by side for $seconds s"
 fuzz fuzz_load_image_file "$root/image" &
 image_file=$!
 fuzz fuzz_load_image_cells "$root/image" &

@@ -262,11 +262,6 @@ int SelectBlend(int mode, int param) {
     return 0;
 }
 
-unsigned int PackColor(int red, int green, int blue) {
-    return (static_cast<unsigned int>(red & 255) << 16) |
-           (static_cast<unsigned int>(green & 255) << 8) | static_cast<unsigned int>(blue & 255);
-}
-
 int CreateFontToHandle(const char *face, int size, int thickness, int fontType, int charSet,
                        int edgeSize, int italic, int handle) {
     Record("CreateFontToHandle(%s,%d,%d,%d,%d,%d,%d,%d)", face == nullptr ? "null" : face, size,
