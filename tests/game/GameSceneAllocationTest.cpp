@@ -4,6 +4,7 @@
 #include "scenes/CGameScene.h"
 
 #include "frame/Assets.h"
+#include "tests/support/CrowdedField.h"
 #include "tests/support/GameSceneProbe.h"
 #include "tests/support/GameTestSupport.h"
 #include "tests/support/RecordingPlatform.h"
@@ -49,23 +50,8 @@ protected:
             standin::SetSoundPlaying(sound, true);
         }
         mScene = std::make_unique<CGameScene>(&mChanger);
-        FillCrowdedField(CGameSceneProbe(*mScene));
+        FillCrowdedField(*mScene);
         standin::SetRecording(false);
-    }
-
-    // 30 items and 40 enemies round a hero at the origin: some enemies touch
-    // the hero, one is at the end of its life, a few choose a new facing.
-    static void FillCrowdedField(CGameSceneProbe probe) {
-        probe.PlaceHero(0, 0);
-        for (int slot = 0; slot < CGameScene::kItemSlots; ++slot) {
-            probe.PutItem(slot, 100 + 15 * slot, -200, ItemKind::Portion);
-        }
-        for (int i = 0; i < 40; ++i) {
-            Enemy &enemy = probe.AddEnemy(-600 + 30 * i, i % 5 == 0 ? 40 : 150,
-                                          i % 3 == 0 ? EnemyKind::Chase : EnemyKind::Wander);
-            enemy.age = 33 * (i % 4);
-        }
-        probe.Enemies()[7]->age = 600;
     }
 
     int CountAllocations(void (CGameScene::*call)()) {

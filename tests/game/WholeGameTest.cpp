@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -22,6 +22,13 @@ protected:
     static std::size_t Count(const std::string &prefix) {
         return standin::CallsStartingWith(prefix).size();
     }
+    // The same, among the calls from the first'th call on.
+    static std::size_t CountSince(std::size_t first, const std::string &prefix) {
+        const auto &calls = standin::Calls();
+        return static_cast<std::size_t>(
+            std::count_if(calls.begin() + static_cast<std::ptrdiff_t>(first), calls.end(),
+                          [&](const std::string &call) { return call.starts_with(prefix); }));
+    }
     static std::string Start(int handle) { return "StartSound(" + std::to_string(handle) + ","; }
 };
 
@@ -34,21 +41,35 @@ TEST_F(WholeGameTest, TitlePlayResultAndBackKeepTheScoresAndTheMode) {
     standin::ClearCalls();
 
     // The play: the hero wanders with the arrows held in turn for a while.
+    // Every play frame draws the hero once, at the centre of the screen.
     const int arrows[] = {kKeyRight, kKeyDown, kKeyLeft, kKeyUp};
+    const std::string heroCentred = "DrawImageCentered(320,240,1,0,";
     int frames = 0;
+    int timeUpFrame = 0;
     int attack = 0, defence = 0, recovery = 0;
     while (Count(Start(gBgmResult[0])) + Count(Start(gBgmResult[1])) == 0 && frames < 2000) {
         attack = gAttack;
         defence = gDefense;
         recovery = gRecovery;
+        const std::size_t first = standin::Calls().size();
         gametest::RunFrame(scenes, {arrows[(frames / 90) % 4]});
         ++frames;
+        if (frames == 1) {
+            ASSERT_EQ(CountSince(first, Start(gBgmMain) + "3,1)"), 1u) << standin::CallLog();
+        }
+        if (frames <= 1802) {
+            ASSERT_EQ(CountSince(first, heroCentred), 1u) << "frame " << frames;
+        }
+        timeUpFrame = CountSince(first, Start(gSeTimeUp)) > 0 ? frames : timeUpFrame;
     }
     // Play is created in the first of these frames and asks for the result
-    // in its 1802nd update; the result follows one frame later.
+    // in its 1802nd update, with the time-up sound; the result follows one
+    // frame later.
     EXPECT_EQ(frames, 1803);
     EXPECT_EQ(Count(Start(gBgmMain) + "3,1)"), 1u);
     EXPECT_EQ(Count(Start(gSeTimeUp)), 1u);
+    EXPECT_EQ(timeUpFrame, 1802);
+    EXPECT_EQ(Count(heroCentred), 1802u) << "the result draws no hero";
     EXPECT_EQ(Count(Start(gSeAlert)), 1u);
     EXPECT_GT(attack + defence + recovery, 0) << "the hero picked nothing up in 30 s";
     EXPECT_TRUE(gHardMode) << "HARD chosen on the title reaches the result";
@@ -86,7 +107,10 @@ TEST_F(WholeGameTest, EscapeLeavesPlayAndTheNextPlayStartsAfresh) {
     gametest::RunFrame(scenes, {kKeyEscape});
     standin::ClearCalls();
     gametest::RunFrame(scenes, {});
+    EXPECT_EQ(Count("HaltSound(" + std::to_string(gBgmMain) + ")"), 1u);
+    EXPECT_EQ(Count(Start(gBgmTitle) + "3,1)"), 1u);
     EXPECT_EQ(Count("DrawImageAt(0,0," + std::to_string(gImgTitle) + ",1)"), 1u);
+    EXPECT_EQ(Count("DrawImageCentered("), 0u) << standin::CallLog();
 
     gAttack = 7;
     gametest::RunFrame(scenes, {kKeyEnter});

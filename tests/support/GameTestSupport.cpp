@@ -37,14 +37,14 @@ void SetKeyCounts(const std::vector<std::pair<int, int>> &counts) {
     }
 }
 
-void RunFrame(CSceneMgr &scenes, std::initializer_list<int> keysDown) {
+void RunFrame(CTask &task, const std::vector<int> &keysDown) {
     standin::ReleaseAllKeys();
     for (int key : keysDown) {
         standin::SetKeyDown(key, true);
     }
     UpdateKeyCounters();
-    scenes.Update();
-    scenes.Draw();
+    task.Update();
+    task.Draw();
 }
 
 } // namespace gametest

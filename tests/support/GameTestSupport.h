@@ -2,10 +2,9 @@
 // the asset tables filled as start-up fills them.
 #pragma once
 
-#include "frame/CSceneMgr.h"
+#include "frame/CTask.h"
 #include "frame/ISceneChanger.h"
 
-#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -22,8 +21,8 @@ void ResetGame(bool loadAssets = true);
 void SetKeyCounts(const std::vector<std::pair<int, int>> &counts);
 
 // One frame of the frame loop through the real key sampler: exactly these
-// keys down, then the manager's update and drawing.
-void RunFrame(CSceneMgr &scenes, std::initializer_list<int> keysDown);
+// keys down, then the update and drawing of the scene manager or a scene.
+void RunFrame(CTask &task, const std::vector<int> &keysDown);
 
 // An ISceneChanger that only writes down what it was asked.
 class CRecordingChanger : public ISceneChanger {

@@ -1,8 +1,9 @@
-// One play step and one play frame's drawing with a crowded field: 30 items
-// and 40 enemies, against the stand-in with recording off.
+// One play step and one play frame's drawing with the crowded field, against
+// the stand-in with recording off.
 #include "scenes/CGameScene.h"
 
 #include "frame/Assets.h"
+#include "tests/support/CrowdedField.h"
 #include "tests/support/GameSceneProbe.h"
 #include "tests/support/GameTestSupport.h"
 #include "tests/support/RecordingPlatform.h"
@@ -13,21 +14,11 @@
 
 namespace {
 
-// Items out of reach, enemies spread around the hero (some touching it), at
-// a frame from which the next 60 steps hold two spawns.
+// The crowded field at a frame from which the next 60 steps hold two spawns.
 std::unique_ptr<CGameScene> CrowdedPlay(gametest::CRecordingChanger &changer) {
     auto scene = std::make_unique<CGameScene>(&changer);
-    CGameSceneProbe probe(*scene);
-    probe.PlaceHero(0, 0);
-    probe.Frame() = 1;
-    for (int slot = 0; slot < CGameScene::kItemSlots; ++slot) {
-        probe.PutItem(slot, -400 + 28 * slot, slot % 2 == 0 ? -200 : 200, ItemKind::Sword);
-    }
-    for (int i = 0; i < 40; ++i) {
-        Enemy &enemy = probe.AddEnemy(-600 + 30 * i, i % 5 == 0 ? 40 : -150 + 8 * i,
-                                      i % 3 == 0 ? EnemyKind::Chase : EnemyKind::Wander);
-        enemy.age = 5 * i;
-    }
+    FillCrowdedField(*scene);
+    CGameSceneProbe(*scene).Frame() = 1;
     return scene;
 }
 
