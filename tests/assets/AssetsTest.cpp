@@ -2,6 +2,8 @@
 // them: the sizes it cuts and places them at, see-through sprites, a field
 // that tiles, quiet places where the game writes over a picture, and music
 // that loops from 1000 ms without a seam. Runs from the repository root.
+#include "tests/support/AssetList.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 #include <vorbis/vorbisfile.h>
@@ -152,20 +154,26 @@ enum class EShape {
 };
 
 struct SImageCase {
-    const char *path;
+    std::string path;
     EShape shape;
 };
 
-const SImageCase kImages[] = {
-    {"image/background.png", EShape::Picture}, {"image/title.png", EShape::Picture},
-    {"image/result_win.png", EShape::Picture}, {"image/result_lose.png", EShape::Picture},
-    {"image/hero_front.png", EShape::Strip},   {"image/hero_back.png", EShape::Strip},
-    {"image/hero_left.png", EShape::Strip},    {"image/hero_right.png", EShape::Strip},
-    {"image/enemy1_front.png", EShape::Strip}, {"image/enemy1_back.png", EShape::Strip},
-    {"image/enemy1_side.png", EShape::Strip},  {"image/sword.png", EShape::Item},
-    {"image/shield.png", EShape::Item},        {"image/portion.png", EShape::Item},
-    {"image/orb.png", EShape::Item},
-};
+// The pictures of the shared asset list, in its order.
+std::vector<SImageCase> ImageCases() {
+    std::vector<SImageCase> cases;
+    for (const assetlist::File &file : assetlist::Read(TAV_ASSET_LIST)) {
+        if (file.kind == "picture") {
+            cases.push_back({file.path, EShape::Picture});
+        } else if (file.kind == "strip") {
+            cases.push_back({file.path, EShape::Strip});
+        } else if (file.kind == "item") {
+            cases.push_back({file.path, EShape::Item});
+        }
+    }
+    return cases;
+}
+
+const std::vector<SImageCase> kImages = ImageCases();
 
 class ImageFile : public testing::TestWithParam<SImageCase> {};
 
@@ -305,19 +313,29 @@ TEST(Pictures, PlacesTheGameWritesOverAreCalm) {
 // ------------------------------------------------------------------ sounds
 
 struct SSoundCase {
-    const char *path;
+    std::string path;
     double minSeconds;
     double maxSeconds;
     bool loops; // played looped, going back to 1000 ms at the end
 };
 
-const SSoundCase kSounds[] = {
-    {"sounds/bgm/title_loop.ogg", 15, 40, true},  {"sounds/bgm/main_loop.ogg", 15, 40, true},
-    {"sounds/bgm/result_good.ogg", 3, 8, false},  {"sounds/bgm/result_bad.ogg", 3, 8, false},
-    {"sounds/se/decision.ogg", 0.05, 1.5, false}, {"sounds/se/getitem.ogg", 0.05, 1.5, false},
-    {"sounds/se/damage.ogg", 0.05, 1.5, false},   {"sounds/se/alert.ogg", 0.05, 1.5, false},
-    {"sounds/se/timeup.ogg", 0.05, 1.5, false},
-};
+// The sounds of the shared asset list, in its order, with the lengths their
+// kind allows.
+std::vector<SSoundCase> SoundCases() {
+    std::vector<SSoundCase> cases;
+    for (const assetlist::File &file : assetlist::Read(TAV_ASSET_LIST)) {
+        if (file.kind == "loop") {
+            cases.push_back({file.path, 15, 40, true});
+        } else if (file.kind == "music") {
+            cases.push_back({file.path, 3, 8, false});
+        } else if (file.kind == "effect") {
+            cases.push_back({file.path, 0.05, 1.5, false});
+        }
+    }
+    return cases;
+}
+
+const std::vector<SSoundCase> kSounds = SoundCases();
 
 class SoundFile : public testing::TestWithParam<SSoundCase> {};
 

@@ -14,11 +14,6 @@ from game import Failure, Game, cpu_seconds
 from looks import black_share
 from xserver import wait_until
 
-IMAGE_FILES = [
-    "background.png", "title.png", "result_win.png", "result_lose.png", "hero_front.png",
-    "hero_back.png", "hero_left.png", "hero_right.png", "enemy1_front.png", "enemy1_back.png",
-    "enemy1_side.png", "sword.png", "shield.png", "portion.png", "orb.png",
-]
 PLAY_SECONDS = 30.0
 PLAY_TOLERANCE = 0.3
 
@@ -312,7 +307,7 @@ def missing_image_folder(suite, x):
         shot = game.wait_shot(lambda s: black_share(s) >= 0.99, "an empty title screen")
         log = wait_until(lambda: game.log() if "orb.png" in game.log() else None, 5)
         expect(log is not None, "Log.txt does not name the missing images")
-        unnamed = [name for name in IMAGE_FILES if f"image/{name}" not in log]
+        unnamed = [name for name in suite.image_files if f"image/{name}" not in log]
         expect(not unnamed, f"Log.txt does not name {unnamed}")
         # Nothing on the screen tells that the game reads keys yet.
         music_started(game)
@@ -324,11 +319,11 @@ def missing_image_folder(suite, x):
 
 def truncated_strip(suite, x):
     looks = suite.looks
-    workdir = suite.workdir(x, "cut strip", images=cut_strip("hero_front.png"))
+    workdir = suite.workdir(x, "cut strip", images=cut_strip(suite, "hero_front.png"))
     with started_on_title(suite, x, "cut strip", workdir) as game:
         log = game.log()
         expect("image/hero_front.png" in log, "Log.txt does not name image/hero_front.png")
-        others = [name for name in IMAGE_FILES
+        others = [name for name in suite.image_files
                   if name != "hero_front.png" and f"image/{name}" in log]
         expect(not others, f"Log.txt names images that loaded: {others}")
         _, shot = enter_play(suite, game)
@@ -341,9 +336,9 @@ def truncated_strip(suite, x):
         delete_ends_with_0(game, "with a cut strip")
 
 
-def cut_strip(name):
+def cut_strip(suite, name):
     def fill(image_dir, source_dir):
-        for file in IMAGE_FILES:
+        for file in suite.image_files:
             if file != name:
                 os.symlink(os.path.join(source_dir, file), os.path.join(image_dir, file))
         with open(os.path.join(source_dir, name), "rb") as whole:

@@ -41,6 +41,9 @@ class Suite:
         self.scratch = scratch
         self.processes = Processes()
         self.looks = Looks(os.path.join(source, "image"))
+        # The names of the game's picture files in image/.
+        self.image_files = [os.path.basename(path) for _, path in read_asset_list(source)
+                            if path.startswith("image/")]
         self.failures = []
         self._figures = []
 
@@ -121,6 +124,14 @@ def main():
         return 1
     print("every end-to-end check passed")
     return 0
+
+
+def read_asset_list(source):
+    """The game's picture and sound files as (kind, path) pairs, from the list
+    that the tests and the asset generator share."""
+    with open(os.path.join(source, "tests", "asset-files.txt")) as listing:
+        return [tuple(line.split()) for line in listing
+                if line.strip() and not line.startswith("#")]
 
 
 def parse_args():

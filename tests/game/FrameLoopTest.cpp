@@ -2,6 +2,7 @@
 #include "frame/Input.h"
 #include "frame/Scores.h"
 #include "frame/WinMain.h"
+#include "tests/support/AssetList.h"
 #include "tests/support/GameTestSupport.h"
 #include "tests/support/RecordingPlatform.h"
 
@@ -15,6 +16,32 @@
 namespace {
 
 int RunGame() { return WinMain(nullptr, nullptr, nullptr, 1); }
+
+// The calls that load every file of the shared asset list, in its order, with
+// the timer font between the pictures and the sounds; each looping track gets
+// its loop start right after its load. The stand-in numbers sounds from 201.
+std::vector<std::string> LoadsOfTheAssetList() {
+    std::vector<std::string> calls;
+    int sound = 201;
+    for (const assetlist::File &file : assetlist::Read(TAV_ASSET_LIST)) {
+        const std::string path = "\"" + file.path + "\"";
+        if (file.kind == "strip") {
+            calls.push_back("LoadImageCells(" + path + ",2,2,1,64,64,0)");
+        } else if (file.kind == "picture" || file.kind == "item") {
+            calls.push_back("LoadImageFile(" + path + ",0)");
+        } else {
+            if (sound == 201) {
+                calls.push_back("CreateFontToHandle(null,28,0,-1,-1,-1,0,-1)");
+            }
+            calls.push_back("LoadSoundFile(" + path + ",3,-1)");
+            if (file.kind == "loop") {
+                calls.push_back("SetSoundLoopStart(1000," + std::to_string(sound) + ")");
+            }
+            ++sound;
+        }
+    }
+    return calls;
+}
 
 // The title draws its picture once per frame, after its update.
 int TitleDraws() {
@@ -36,45 +63,19 @@ TEST_F(FrameLoopTest, StartsUpInOrderAndLoadsEveryAsset) {
 
     EXPECT_EQ(RunGame(), 0);
 
-    const std::vector<std::string> expected = {
+    std::vector<std::string> expected = {
         "SetWindowCaption(\"Tavrelline\")",
         "SetScreenMode(640,480,16,60)",
         "SetWindowClientSize(640,480)",
         "ChangeWindowMode(1)",
         "StartPlatform()",
         "SelectDrawTarget(-2)",
-        "LoadImageFile(\"image/background.png\",0)",
-        "LoadImageFile(\"image/title.png\",0)",
-        "LoadImageFile(\"image/result_win.png\",0)",
-        "LoadImageFile(\"image/result_lose.png\",0)",
-        "LoadImageCells(\"image/hero_front.png\",2,2,1,64,64,0)",
-        "LoadImageCells(\"image/hero_back.png\",2,2,1,64,64,0)",
-        "LoadImageCells(\"image/hero_left.png\",2,2,1,64,64,0)",
-        "LoadImageCells(\"image/hero_right.png\",2,2,1,64,64,0)",
-        "LoadImageCells(\"image/enemy1_front.png\",2,2,1,64,64,0)",
-        "LoadImageCells(\"image/enemy1_back.png\",2,2,1,64,64,0)",
-        "LoadImageCells(\"image/enemy1_side.png\",2,2,1,64,64,0)",
-        "LoadImageFile(\"image/sword.png\",0)",
-        "LoadImageFile(\"image/shield.png\",0)",
-        "LoadImageFile(\"image/portion.png\",0)",
-        "LoadImageFile(\"image/orb.png\",0)",
-        "CreateFontToHandle(null,28,0,-1,-1,-1,0,-1)",
-        "LoadSoundFile(\"sounds/bgm/main_loop.ogg\",3,-1)",
-        "SetSoundLoopStart(1000,201)",
-        "LoadSoundFile(\"sounds/bgm/title_loop.ogg\",3,-1)",
-        "SetSoundLoopStart(1000,202)",
-        "LoadSoundFile(\"sounds/bgm/result_good.ogg\",3,-1)",
-        "LoadSoundFile(\"sounds/bgm/result_bad.ogg\",3,-1)",
-        "LoadSoundFile(\"sounds/se/decision.ogg\",3,-1)",
-        "LoadSoundFile(\"sounds/se/getitem.ogg\",3,-1)",
-        "LoadSoundFile(\"sounds/se/damage.ogg\",3,-1)",
-        "LoadSoundFile(\"sounds/se/alert.ogg\",3,-1)",
-        "LoadSoundFile(\"sounds/se/timeup.ogg\",3,-1)",
-        // The title scene starts its music before the first frame.
-        "StartSound(202,3,1)",
-        "PresentFrame()",
-        "EndPlatform()",
     };
+    const std::vector<std::string> loads = LoadsOfTheAssetList();
+    ASSERT_FALSE(loads.empty());
+    expected.insert(expected.end(), loads.begin(), loads.end());
+    // The title scene starts its music before the first frame.
+    expected.insert(expected.end(), {"StartSound(202,3,1)", "PresentFrame()", "EndPlatform()"});
     EXPECT_EQ(standin::Calls(), expected) << standin::CallLog();
     EXPECT_EQ(gAttack + gDefense + gRecovery, 0);
     EXPECT_FALSE(gHardMode);

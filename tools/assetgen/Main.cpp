@@ -1,5 +1,6 @@
-// Draws and composes every picture and sound the game loads, and writes them
-// under the given repository root:
+// Draws and composes every picture and sound that the game's asset list
+// (tests/asset-files.txt) names, and writes them under the given repository
+// root:
 //   assetgen ROOT
 // The same build gives the same files: every random choice has a fixed seed.
 #include "Figures.h"
@@ -8,10 +9,14 @@
 #include "PngFile.h"
 #include "Sounds.h"
 
+#include "tests/support/AssetList.h"
+
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
-
 namespace {
 
 using Figure = void (*)(CCanvas &, int view, int frame);
@@ -33,23 +38,87 @@ CCanvas Single(Item draw) {
     return item;
 }
 
+// What makes each file of the list, by its name without folder or extension.
+using PictureMaker = std::function<CCanvas()>;
+using SoundMaker = std::function<CAudioBuffer()>;
+
+const std::map<std::string, PictureMaker> kPictures = {
+    {"background", MakeBackground},
+    {"title", MakeTitle},
+    {"result_win", [] { return MakeResult(true); }},
+    {"result_lose", [] { return MakeResult(false); }},
+    {"hero_front", [] { return Strip(DrawHero, 0); }},
+    {"hero_back", [] { return Strip(DrawHero, 1); }},
+    {"hero_left", [] { return Strip(DrawHero, 2); }},
+    {"hero_right", [] { return Strip(DrawHero, 3); }},
+    {"enemy1_front", [] { return Strip(DrawSlime, 0); }},
+    {"enemy1_back", [] { return Strip(DrawSlime, 1); }},
+    {"enemy1_side", [] { return Strip(DrawSlime, 2); }},
+    {"sword", [] { return Single(DrawSword); }},
+    {"shield", [] { return Single(DrawShield); }},
+    {"portion", [] { return Single(DrawPotion); }},
+    {"orb", [] { return Single(DrawOrb); }},
+};
+
+const std::map<std::string, SoundMaker> kSounds = {
+    {"title_loop", MakeTitleMusic}, {"main_loop", MakeMainMusic}, {"result_good", MakeFanfare},
+    {"result_bad", MakeLament},     {"decision", MakeDecision},   {"getitem", MakeGetItem},
+    {"damage", MakeDamage},         {"alert", MakeAlert},         {"timeup", MakeTimeUp},
+};
+
+constexpr float kMusicQuality = 0.4f;
+constexpr float kEffectQuality = 0.35f;
+
 class CWriter {
 public:
     explicit CWriter(std::filesystem::path root) : mRoot(std::move(root)) {}
 
-    void Picture(const std::string &name, const CCanvas &canvas, bool withAlpha) {
-        Report(name, WritePng((mRoot / name).string(), canvas, withAlpha));
+    // Makes and writes one file of the list.
+    void Write(const assetlist::File &file) {
+        const std::string name = std::filesystem::path(file.path).stem().string();
+        std::error_code error;
+        std::filesystem::create_directories((mRoot / file.path).parent_path(), error);
+        const bool picture = file.kind == "picture" || file.kind == "strip" || file.kind == "item";
+        const auto pictureMaker = kPictures.find(name);
+        const auto soundMaker = kSounds.find(name);
+        if (picture && pictureMaker != kPictures.end()) {
+            // Sprites are see-through around the figure; full-window
+            // pictures are opaque.
+            Report(file.path, WritePng((mRoot / file.path).string(), pictureMaker->second(),
+                                       file.kind != "picture"));
+        } else if (!picture && soundMaker != kSounds.end()) {
+            const float quality = file.kind == "effect" ? kEffectQuality : kMusicQuality;
+            Report(file.path,
+                   WriteOgg((mRoot / file.path).string(), soundMaker->second(), quality));
+        } else {
+            Fail("nothing makes the " + file.kind + " " + file.path);
+            return;
+        }
+        mMade.insert(name);
     }
-    void Sound(const std::string &name, const CAudioBuffer &sound, float quality) {
-        Report(name, WriteOgg((mRoot / name).string(), sound, quality));
+
+    // Every maker must have had its file: one the list lost would go stale
+    // unseen.
+    void CheckEveryMakerWasUsed() {
+        const auto check = [this](const std::string &name) {
+            if (mMade.count(name) == 0) {
+                Fail("the asset list has no file for " + name);
+            }
+        };
+        for (const auto &entry : kPictures) {
+            check(entry.first);
+        }
+        for (const auto &entry : kSounds) {
+            check(entry.first);
+        }
     }
+
     bool Ok() const { return mOk; }
 
 private:
     void Report(const std::string &name, bool written) {
         if (!written) {
-            std::fprintf(stderr, "assetgen: cannot write %s\n", name.c_str());
-            mOk = false;
+            Fail("cannot write " + name);
             return;
         }
         std::printf("%8ju  %s\n",
@@ -57,7 +126,13 @@ private:
                     name.c_str());
     }
 
+    void Fail(const std::string &why) {
+        std::fprintf(stderr, "assetgen: %s\n", why.c_str());
+        mOk = false;
+    }
+
     std::filesystem::path mRoot;
+    std::set<std::string> mMade;
     bool mOk = true;
 };
 
@@ -69,37 +144,15 @@ int main(int argc, char **argv) {
         return 2;
     }
     const std::filesystem::path root(argv[1]);
-    std::error_code error;
-    for (const char *dir : {"image", "sounds/bgm", "sounds/se"}) {
-        std::filesystem::create_directories(root / dir, error);
+    const std::vector<assetlist::File> files =
+        assetlist::Read((root / "tests/asset-files.txt").string());
+    if (files.empty()) {
+        return 1;
     }
     CWriter out(root);
-    out.Picture("image/background.png", MakeBackground(), false);
-    out.Picture("image/title.png", MakeTitle(), false);
-    out.Picture("image/result_win.png", MakeResult(true), false);
-    out.Picture("image/result_lose.png", MakeResult(false), false);
-    out.Picture("image/hero_front.png", Strip(DrawHero, 0), true);
-    out.Picture("image/hero_back.png", Strip(DrawHero, 1), true);
-    out.Picture("image/hero_left.png", Strip(DrawHero, 2), true);
-    out.Picture("image/hero_right.png", Strip(DrawHero, 3), true);
-    out.Picture("image/enemy1_front.png", Strip(DrawSlime, 0), true);
-    out.Picture("image/enemy1_back.png", Strip(DrawSlime, 1), true);
-    out.Picture("image/enemy1_side.png", Strip(DrawSlime, 2), true);
-    out.Picture("image/sword.png", Single(DrawSword), true);
-    out.Picture("image/shield.png", Single(DrawShield), true);
-    out.Picture("image/portion.png", Single(DrawPotion), true);
-    out.Picture("image/orb.png", Single(DrawOrb), true);
-
-    constexpr float kMusic = 0.4f;
-    constexpr float kEffect = 0.35f;
-    out.Sound("sounds/bgm/title_loop.ogg", MakeTitleMusic(), kMusic);
-    out.Sound("sounds/bgm/main_loop.ogg", MakeMainMusic(), kMusic);
-    out.Sound("sounds/bgm/result_good.ogg", MakeFanfare(), kMusic);
-    out.Sound("sounds/bgm/result_bad.ogg", MakeLament(), kMusic);
-    out.Sound("sounds/se/decision.ogg", MakeDecision(), kEffect);
-    out.Sound("sounds/se/getitem.ogg", MakeGetItem(), kEffect);
-    out.Sound("sounds/se/damage.ogg", MakeDamage(), kEffect);
-    out.Sound("sounds/se/alert.ogg", MakeAlert(), kEffect);
-    out.Sound("sounds/se/timeup.ogg", MakeTimeUp(), kEffect);
+    for (const assetlist::File &file : files) {
+        out.Write(file);
+    }
+    out.CheckEveryMakerWasUsed();
     return out.Ok() ? 0 : 1;
 }

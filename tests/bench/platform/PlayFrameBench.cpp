@@ -11,6 +11,9 @@
 #include "platform/Platform.h"
 #include "platform/TextTesting.h"
 #include "scenes/CGameScene.h"
+#include "tests/platform/GameWindow.h"
+#include "tests/support/AssetList.h"
+#include "tests/support/CrowdedField.h"
 #include "tests/support/GameSceneProbe.h"
 
 #include <SDL.h>
@@ -25,7 +28,6 @@
 
 namespace {
 
-constexpr int kEnemies = 40;
 constexpr int kItems = CGameScene::kItemSlots;
 
 class CNoChanges : public ISceneChanger {
@@ -46,15 +48,19 @@ void Finish() {
 class CPlayFrame {
 public:
     CPlayFrame() {
-        SetScreenMode(640, 480, 16, 60);
-        SetWindowClientSize(640, 480);
-        mStarted = StartPlatform() == 0 && SelectDrawTarget(kDrawTargetBackBuffer) == 0;
+        mStarted = StartGameWindow();
         if (!mStarted) {
             return;
         }
         LoadAssets();
         mScene.emplace(&mChanger);
-        Crowd(CGameSceneProbe(*mScene));
+        FillCrowdedField(*mScene);
+        // Scores that give bars of different lengths, HARD on, 18 s left.
+        CGameSceneProbe(*mScene).Frame() = 700;
+        gAttack = 12;
+        gDefense = 7;
+        gRecovery = 25;
+        gHardMode = true;
     }
     ~CPlayFrame() {
         mScene.reset();
@@ -83,28 +89,6 @@ public:
     CGameScene &Scene() { return *mScene; }
 
 private:
-    // The hero off the origin so that the tiles straddle the screen edges,
-    // enemies of every facing and age spread round it, every item slot full,
-    // scores that give bars of different lengths, and HARD on.
-    static void Crowd(CGameSceneProbe probe) {
-        probe.PlaceHero(100.0, 100.0);
-        probe.Frame() = 700;
-        for (int i = 0; i < kEnemies; ++i) {
-            Enemy &enemy =
-                probe.AddEnemy(-200 + (i % 8) * 75, -120 + (i / 8) * 70, EnemyKind::Wander);
-            enemy.facing = static_cast<Facing>(i % 4);
-            enemy.age = i * 7;
-        }
-        for (int slot = 0; slot < kItems; ++slot) {
-            probe.PutItem(slot, -180.0 + (slot % 6) * 80, -100.0 + (slot / 6) * 60,
-                          static_cast<ItemKind>(slot % 4));
-        }
-        gAttack = 12;
-        gDefense = 7;
-        gRecovery = 25;
-        gHardMode = true;
-    }
-
     bool mStarted = false;
     CNoChanges mChanger;
     std::optional<CGameScene> mScene;
@@ -115,16 +99,23 @@ private:
 // rendered once beforehand.
 class CBareFrame {
 public:
+    // The list holds the files in the game's load order: the background is
+    // its first picture, the strips come as the hero's four facings and then
+    // the enemy's front, back and side, and the items in the order of their
+    // kinds.
     explicit CBareFrame(CGameScene &scene) : mRenderer(plat::Renderer()), mProbe(scene) {
-        mBackground = Texture("image/background.png");
-        for (const char *strip : {"image/hero_front.png", "image/enemy1_front.png",
-                                  "image/enemy1_back.png", "image/enemy1_side.png"}) {
-            mCells.push_back(Texture(strip, SDL_Rect{0, 0, 64, 64}));
-            mCells.push_back(Texture(strip, SDL_Rect{64, 0, 64, 64}));
-        }
-        for (const char *item :
-             {"image/sword.png", "image/shield.png", "image/portion.png", "image/orb.png"}) {
-            mItems.push_back(Texture(item));
+        bool firstPicture = true;
+        for (const assetlist::File &file : assetlist::Read(TAV_ASSET_LIST)) {
+            const char *path = file.path.c_str();
+            if (file.kind == "picture") {
+                mBackground = firstPicture ? Texture(path) : mBackground;
+                firstPicture = false;
+            } else if (file.kind == "strip") {
+                mCells.push_back(Texture(path, SDL_Rect{0, 0, 64, 64}));
+                mCells.push_back(Texture(path, SDL_Rect{64, 0, 64, 64}));
+            } else if (file.kind == "item") {
+                mItems.push_back(Texture(path));
+            }
         }
         RenderTexts();
     }
@@ -151,8 +142,9 @@ public:
         Centred(mCells[0], 320, 240, 1.0, false);
         for (const auto &enemy : mProbe.Enemies()) {
             const int row = std::min(static_cast<int>(enemy->facing), 2); // left, right: side
-            Centred(mCells[static_cast<std::size_t>(2 + 2 * row + (enemy->age % 20) / 10)],
-                    mapX + enemy->x, mapY + enemy->y, 1.0, enemy->facing == Facing::Left);
+            Centred(
+                mCells[static_cast<std::size_t>(kEnemyCells + 2 * row + (enemy->age % 20) / 10)],
+                mapX + enemy->x, mapY + enemy->y, 1.0, enemy->facing == Facing::Left);
         }
         for (int slot = 0; slot < kItems; ++slot) {
             const Item &item = mProbe.ItemAt(slot);
@@ -255,7 +247,9 @@ private:
     SDL_Renderer *mRenderer;
     CGameSceneProbe mProbe;
     SDL_Texture *mBackground = nullptr;
-    std::vector<SDL_Texture *> mCells; // hero front, then enemy front, back, side
+    // Two cells a strip: the hero's four facings, then the enemy's rows.
+    static constexpr int kEnemyCells = 8;
+    std::vector<SDL_Texture *> mCells;
     std::vector<SDL_Texture *> mItems;
     std::vector<SDL_Texture *> mTexts;
     std::vector<SDL_Texture *> mAll;
