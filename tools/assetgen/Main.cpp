@@ -32,9 +32,17 @@ CCanvas Strip(Figure draw, int view) {
     return strip;
 }
 
+// An item's cell holds it at this share of its drawing's size, centred: the
+// hero fills his cell, and a sword he picks up must not stand taller than he.
+constexpr float kItemScale = 0.68f;
+
 CCanvas Single(Item draw) {
     CCanvas item(64, 64);
+    item.Push(CTransform::Place({32, 32}, kItemScale));
+    item.Push(CTransform::Move({-32, -32}));
     draw(item);
+    item.Pop();
+    item.Pop();
     return item;
 }
 

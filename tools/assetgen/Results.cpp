@@ -32,13 +32,18 @@ void Figure(CCanvas &c, void (*draw)(CCanvas &, int, int), int view, int frame, 
     c.Pop();
 }
 
+// The key hint along the bottom, clear of the edge and of the figures,
+// which stand on kGround.
+constexpr float kHintBaseline = 466;
+constexpr float kGround = 444;
+
 void Hint(CCanvas &c, SColor outline) {
     STextStyle hint;
     hint.capHeight = 9;
     hint.weight = 0.8f;
     hint.outlineWidth = 1.6f;
     hint.outline = outline;
-    CStrokeFont::Draw(c, "Enter / Space: title      I: advice", 320, 474, hint, true);
+    CStrokeFont::Draw(c, "Enter / Space: title      I: advice", 320, kHintBaseline, hint, true);
 }
 
 void Confetti(CCanvas &c, CRandom &random) {
@@ -85,13 +90,13 @@ void Win(CCanvas &c) {
     clear.shadow = {0.3f, 0.1f, 0, 0.45f};
     clear.shadowOffset = {4, 5};
     clear.shadowSoftness = 3;
-    CStrokeFont::Draw(c, "CLEAR!", 320, 346, clear, true);
+    CStrokeFont::Draw(c, "CLEAR!", 320, 342, clear, true);
 
-    Item(c, DrawSword, {196, 420}, 0.95f, -0.2f);
-    Item(c, DrawShield, {254, 436}, 0.85f, 0);
-    Item(c, DrawPotion, {388, 436}, 0.85f, 0);
-    Item(c, DrawOrb, {446, 418}, 0.95f, 0);
-    Figure(c, DrawHero, 0, 0, {320, 458}, 1.75f);
+    Item(c, DrawSword, {196, 408}, 0.95f, -0.2f);
+    Item(c, DrawShield, {254, 418}, 0.85f, 0);
+    Item(c, DrawPotion, {388, 418}, 0.85f, 0);
+    Item(c, DrawOrb, {446, 404}, 0.95f, 0);
+    Figure(c, DrawHero, 0, 0, {320, kGround}, 1.6f);
     Hint(c, Rgb(60, 40, 20));
 }
 
@@ -135,12 +140,12 @@ void Lose(CCanvas &c) {
     failed.shadow = {0, 0, 0, 0.5f};
     failed.shadowOffset = {4, 5};
     failed.shadowSoftness = 3;
-    CStrokeFont::Draw(c, "FAILED", 320, 346, failed, true);
+    CStrokeFont::Draw(c, "FAILED", 320, 342, failed, true);
 
     // The sword stuck in the ground, the shield dropped: the slimes won.
-    Item(c, DrawSword, {226, 410}, 0.95f, std::numbers::pi_v<float> * 0.75f + 0.15f);
-    Item(c, DrawShield, {414, 440}, 0.8f, 1.7f);
-    Figure(c, DrawHero, 1, 0, {320, 458}, 1.6f);
+    Item(c, DrawSword, {226, 400}, 0.95f, std::numbers::pi_v<float> * 0.75f + 0.15f);
+    Item(c, DrawShield, {414, 424}, 0.8f, 1.7f);
+    Figure(c, DrawHero, 1, 0, {320, kGround}, 1.5f);
     Figure(c, DrawSlime, 0, 1, {92, 440}, 1.4f);
     Figure(c, DrawSlime, 2, 0, {540, 446}, 1.6f);
     Figure(c, DrawSlime, 0, 0, {604, 392}, 0.9f);
