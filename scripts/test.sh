@@ -26,7 +26,7 @@ echo "== 3/5 end to end: the real game in two virtual X servers, one line per ch
 ctest --test-dir "$root/build" --verbose -L e2e
 
 echo "== 4/5 build and the unit tests again under AddressSanitizer and UBSan" \
-  "(about 2 minutes from scratch)"
+  "(about a minute from scratch)"
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAV_WERROR=ON \
   -DTAV_SANITIZE=ON >/dev/null
 cmake --build "$root/build-asan" -j "$jobs"
@@ -36,5 +36,5 @@ export LSAN_OPTIONS=suppressions=$root/tests/sanitizer/lsan.supp:print_suppressi
 ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
 
 echo "== 5/5 the asset loaders under libFuzzer: a clang build, then three fuzzers side by" \
-  "side for 60 s (about 2 minutes from scratch)"
+  "side for 60 s (about a minute and a half)"
 bash "$root/tests/fuzz/run.sh" "$root"
