@@ -17,6 +17,7 @@
 #include <map>
 #include <set>
 #include <string>
+
 namespace {
 
 using Figure = void (*)(CCanvas &, int view, int frame);
