@@ -8,7 +8,7 @@ namespace plat {
 
 CMixer::CMixer(int channels)
     : mChannels(std::clamp(channels, 1, kMaxChannels)),
-      mSlots(std::make_unique<std::array<Slot, kMaxSounds>>()) {}
+      mSlots(std::make_unique<std::array<Slot, kMaxSounds>>()), mLimiter(mChannels, kRate) {}
 
 CMixer::Slot *CMixer::Find(int slot) {
     if (slot < 0 || slot >= kMaxSounds) {
@@ -87,6 +87,10 @@ void CMixer::Mix(std::int16_t *out, std::size_t frames) {
     }
 }
 
+// Every voice of every sound at full scale still fits the 32-bit sum, so
+// nothing wraps before the limiter sees it.
+static_assert(static_cast<long long>(CMixer::kMaxSounds) * CMixer::kMaxVoices * 32768 <= INT32_MAX);
+
 void CMixer::MixChunk(std::int16_t *out, std::size_t frames) {
     std::array<std::int32_t, kChunkFrames * kMaxChannels> sum{};
     for (int i = 0; i < mSlotsInUse; ++i) {
@@ -97,10 +101,7 @@ void CMixer::MixChunk(std::int16_t *out, std::size_t frames) {
             }
         }
     }
-    const std::size_t count = frames * static_cast<std::size_t>(mChannels);
-    for (std::size_t i = 0; i < count; ++i) {
-        out[i] = static_cast<std::int16_t>(std::clamp<std::int32_t>(sum[i], INT16_MIN, INT16_MAX));
-    }
+    mLimiter.Process(sum.data(), out, frames);
 }
 
 void CMixer::AddVoice(const Slot &slot, Voice &voice, std::int32_t *sum, std::size_t frames) const {

@@ -1,11 +1,13 @@
 // The game's own sound mixer: decoded sounds, a few voices per sound, and a
-// Mix that sums the playing voices into the output.
+// Mix that sums the playing voices and limits the sum into the output.
 //
 // The mixer knows nothing of the audio device. It never allocates, frees,
 // locks or waits after construction, so the audio callback can call Mix
 // directly. It is not thread-safe by itself: the owner holds the device lock
 // around every call made from another thread.
 #pragma once
+
+#include "platform/Limiter.h"
 
 #include <array>
 #include <cstddef>
@@ -19,6 +21,12 @@ public:
     static constexpr int kMaxSounds = 256;
     static constexpr int kMaxVoices = 16;
     static constexpr int kMaxChannels = 8;
+    // Frames per second of every sound and of the output. It stays the same
+    // whatever the audio device runs at: the mixed stream is converted as a
+    // whole, so a loop sounds the same length and as seamless at any rate.
+    static constexpr int kRate = 44100;
+    // A sound started now is heard in the output this many frames later.
+    static constexpr std::size_t kDelayFrames = CLimiter::kDelayFrames;
 
     // channels: interleaved samples per frame, in every sound and in the output.
     explicit CMixer(int channels);
@@ -42,7 +50,7 @@ public:
     bool IsPlaying(int slot) const;
 
     // Writes frames frames of the sum of every playing voice into out,
-    // clipped to the 16-bit range, and moves the voices on.
+    // through the limiter, and moves the voices on.
     void Mix(std::int16_t *out, std::size_t frames);
     // Moves the voices on by frames frames without producing output, for a
     // game that runs without an audio device.
@@ -77,6 +85,8 @@ private:
     int mSlotsInUse = 0; // one past the highest attached slot
     std::uint64_t mStarts = 0;
     std::unique_ptr<std::array<Slot, kMaxSounds>> mSlots;
+    // One for the device, after the sum: it shapes the mix as a whole.
+    CLimiter mLimiter;
 };
 
 } // namespace plat
