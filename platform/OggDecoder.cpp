@@ -1,6 +1,8 @@
 #include "platform/OggDecoder.h"
 
+#include "platform/Internal.h"
 #include "platform/Mixer.h"
+#include "platform/Resampler.h"
 
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <SDL.h>
@@ -59,34 +61,37 @@ struct StreamFree {
 };
 using StreamPtr = std::unique_ptr<SDL_AudioStream, StreamFree>;
 
-// vorbisfile opens a cut-off file happily and plays what is left of it. A
-// whole stream ends with a complete page that carries the end-of-stream flag,
-// so the file's last bytes must be exactly such a page.
-bool EndsWithLastPage(std::FILE *file, off_t size) {
-    const off_t tail = std::min<off_t>(size, kMaxPageBytes);
+// vorbisfile opens a cut-off file happily and plays what is left of it, so
+// the file must end with a whole page (its checksum right). Bytes after that
+// page, such as the tags some tools append, are left alone; but bytes that
+// begin like a page are a last page the file's end has cut.
+bool EndsWithWholePage(std::FILE *file, off_t size) {
+    const off_t tail = std::min<off_t>(size, 2 * kMaxPageBytes);
     std::vector<unsigned char> bytes(static_cast<std::size_t>(tail));
     if (fseeko(file, size - tail, SEEK_SET) != 0 ||
         std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
         return false;
     }
-    const std::size_t end = bytes.size();
-    for (std::size_t at = end < 27 ? 0 : end - 27 + 1; at-- > 0;) {
-        if (std::memcmp(&bytes[at], "OggS", 4) != 0) {
-            continue;
-        }
-        const std::size_t lacing = bytes[at + 26];
-        if (at + 27 + lacing > end) {
-            continue;
-        }
-        std::size_t body = 0;
-        for (std::size_t i = 0; i < lacing; ++i) {
-            body += bytes[at + 27 + i];
-        }
-        if (at + 27 + lacing + body == end) {
-            return (bytes[at + 5] & 0x04) != 0;
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char *into = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
+    std::memcpy(into, bytes.data(), bytes.size());
+    ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
+    std::size_t at = 0;
+    std::size_t wholeEnd = 0;
+    ogg_page page;
+    for (long step = 0; (step = ogg_sync_pageseek(&sync, &page)) != 0;) {
+        at += static_cast<std::size_t>(step > 0 ? step : -step);
+        if (step > 0) {
+            wholeEnd = at;
         }
     }
-    return false;
+    ogg_sync_clear(&sync);
+    if (wholeEnd == 0) {
+        return false;
+    }
+    const std::size_t rest = std::min<std::size_t>(bytes.size() - wholeEnd, 4);
+    return rest == 0 || std::memcmp(&bytes[wholeEnd], "OggS", rest) != 0;
 }
 
 const char *OpenError(int code) {
@@ -149,38 +154,29 @@ bool Drain(SDL_AudioStream *stream, std::vector<std::int16_t> &samples) {
 }
 
 std::string DecodeError(long code) {
-    switch (code) {
-    case OV_HOLE:
-        return "damaged audio data";
-    case OV_EBADLINK:
-        return "a damaged chained stream";
-    default:
-        return "the audio cannot be decoded";
-    }
+    return code == OV_EBADLINK ? "a damaged chained stream" : "the audio cannot be decoded";
 }
 
-std::string Decode(OggVorbis_File *ogg, int rate, int channels,
-                   std::vector<std::int16_t> &samples) {
+// The whole stream as the file holds it. A hole, a stretch that cannot be
+// decoded (a damaged or lost page), is left out and the rest kept: a small
+// gap is better than a silent sound.
+std::string ReadAll(OggVorbis_File *ogg, const char *path, std::vector<std::int16_t> &pcm) {
     const vorbis_info *info = ov_info(ogg, 0);
-    StreamPtr stream(SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(info->channels),
-                                        static_cast<int>(info->rate), AUDIO_S16SYS,
-                                        static_cast<Uint8>(channels), rate));
-    if (!stream) {
-        return std::string("no converter to the device format: ") + SDL_GetError();
-    }
     const ogg_int64_t limit = static_cast<ogg_int64_t>(kMaxSoundSeconds) * info->rate;
-    const auto expected = static_cast<std::size_t>(ov_pcm_total(ogg, -1) * rate / info->rate + 64);
-    samples.reserve(expected * static_cast<std::size_t>(channels));
-
     std::array<char, 16384> buffer{};
     const int bigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
     ogg_int64_t decoded = 0;
+    int holes = 0;
     for (;;) {
         int link = 0;
         const long got =
             ov_read(ogg, buffer.data(), static_cast<int>(buffer.size()), bigEndian, 2, 1, &link);
         if (got == 0) {
             break;
+        }
+        if (got == OV_HOLE) {
+            ++holes;
+            continue;
         }
         if (got < 0) {
             return DecodeError(got);
@@ -189,7 +185,30 @@ std::string Decode(OggVorbis_File *ogg, int rate, int channels,
         if (decoded > limit) {
             return "it decodes to more than " + std::to_string(kMaxSoundSeconds / 60) + " minutes";
         }
-        if (SDL_AudioStreamPut(stream.get(), buffer.data(), static_cast<int>(got)) != 0 ||
+        const auto *from = reinterpret_cast<const std::int16_t *>(buffer.data());
+        pcm.insert(pcm.end(), from, from + got / 2);
+    }
+    if (holes > 0) {
+        LogLine("sound \"%s\": %d damaged stretch%s of audio left out", path, holes,
+                holes == 1 ? "" : "es");
+    }
+    return pcm.empty() ? "it holds no audio" : "";
+}
+
+std::string ConvertChannels(const std::vector<std::int16_t> &pcm, int from, int rate, int channels,
+                            std::vector<std::int16_t> &samples) {
+    StreamPtr stream(SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(from), rate, AUDIO_S16SYS,
+                                        static_cast<Uint8>(channels), rate));
+    if (!stream) {
+        return std::string("no converter to the device format: ") + SDL_GetError();
+    }
+    samples.reserve(pcm.size() / static_cast<std::size_t>(from) *
+                    static_cast<std::size_t>(channels));
+    constexpr std::size_t kChunk = 8192;
+    for (std::size_t at = 0; at < pcm.size(); at += kChunk) {
+        const std::size_t count = std::min(kChunk, pcm.size() - at);
+        if (SDL_AudioStreamPut(stream.get(), pcm.data() + at,
+                               static_cast<int>(count * sizeof(std::int16_t))) != 0 ||
             !Drain(stream.get(), samples)) {
             return std::string("conversion failed: ") + SDL_GetError();
         }
@@ -199,6 +218,28 @@ std::string Decode(OggVorbis_File *ogg, int rate, int channels,
     }
     samples.resize(samples.size() - samples.size() % static_cast<std::size_t>(channels));
     return samples.empty() ? "it holds no audio" : "";
+}
+
+// Decodes the whole file, then brings it to the mixer's rate in one piece,
+// which keeps its length to the frame, and to the device's channels.
+std::string Decode(OggVorbis_File *ogg, const char *path, int rate, int channels,
+                   std::vector<std::int16_t> &samples) {
+    const vorbis_info *info = ov_info(ogg, 0);
+    std::vector<std::int16_t> pcm;
+    if (std::string refused = ReadAll(ogg, path, pcm); !refused.empty()) {
+        return refused;
+    }
+    if (info->rate != rate) {
+        pcm = ResampleWhole(pcm, info->channels, info->rate, rate);
+    }
+    if (pcm.empty()) {
+        return "it holds no audio";
+    }
+    if (info->channels == channels) {
+        samples = std::move(pcm);
+        return {};
+    }
+    return ConvertChannels(pcm, info->channels, rate, channels, samples);
 }
 
 std::string Load(const char *path, int rate, int channels, std::vector<std::int16_t> &samples) {
@@ -224,8 +265,8 @@ std::string Load(const char *path, int rate, int channels, std::vector<std::int1
         std::memcmp(magic.data(), "OggS", magic.size()) != 0) {
         return "not an Ogg Vorbis file";
     }
-    if (!EndsWithLastPage(file.get(), status.st_size)) {
-        return "the file is truncated (its last page is missing or cut)";
+    if (!EndsWithWholePage(file.get(), status.st_size)) {
+        return "the file is truncated (its last page is cut)";
     }
     if (fseeko(file.get(), 0, SEEK_SET) != 0) {
         return "the file cannot be read";
@@ -238,7 +279,7 @@ std::string Load(const char *path, int rate, int channels, std::vector<std::int1
     if (std::string refused = CheckFormat(ogg.Get()); !refused.empty()) {
         return refused;
     }
-    return Decode(ogg.Get(), rate, channels, samples);
+    return Decode(ogg.Get(), path, rate, channels, samples);
 }
 
 } // namespace

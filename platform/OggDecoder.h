@@ -12,10 +12,12 @@ namespace plat {
 constexpr int kMaxSoundSeconds = 600;
 
 // Decodes the Ogg Vorbis file at path into interleaved signed 16-bit samples
-// of channels channels at rate frames per second (the audio device's format),
+// of channels channels at rate frames per second (the mixer's format),
 // replacing what samples held. The file must be mono or stereo, hold some
-// audio, last no longer than kMaxSoundSeconds and end with its last page
-// intact; these are checked before any sample is decoded. Returns false and
+// audio, last no longer than kMaxSoundSeconds and end with a whole page,
+// which may be followed by bytes that are not a page (such as tags); these
+// are checked before any sample is decoded. A stretch that cannot be decoded
+// inside the stream is left out, with a line in Log.txt. Returns false and
 // says why in reason when the file cannot be used; samples is empty then.
 bool DecodeOggFile(const char *path, int rate, int channels, std::vector<std::int16_t> &samples,
                    std::string &reason);

@@ -1,5 +1,6 @@
 #include "platform/OggDecoder.h"
 
+#include "tests/platform/LogFile.h"
 #include "tests/platform/OggFixture.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,46 @@ int Peak(const std::vector<std::int16_t> &samples, std::size_t first, std::size_
     return peak;
 }
 
+using Bytes = std::vector<unsigned char>;
+
+// Where each Ogg page of an encoded file starts.
+std::vector<std::size_t> PageStarts(const Bytes &bytes) {
+    const std::string_view view(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+    std::vector<std::size_t> starts;
+    for (std::size_t at = view.find("OggS"); at != std::string_view::npos;
+         at = view.find("OggS", at + 1)) {
+        starts.push_back(at);
+    }
+    return starts;
+}
+
+// The file with its last page's end-of-stream flag cleared, the page's
+// checksum made right again: what a writer that never sets the flag leaves.
+Bytes WithoutEndFlag(Bytes bytes) {
+    const std::size_t at = PageStarts(bytes).back();
+    bytes[at + 5] &= static_cast<unsigned char>(~0x04u);
+    ogg_page page;
+    page.header = &bytes[at];
+    page.header_len = 27 + bytes[at + 26];
+    page.body = &bytes[at] + page.header_len;
+    page.body_len = static_cast<long>(bytes.size() - at) - page.header_len;
+    ogg_page_checksum_set(&page);
+    return bytes;
+}
+
+// One page in the middle of the audio damaged, so its checksum fails and the
+// stream has a hole there. The first two pages hold the headers.
+Bytes WithADamagedPage(Bytes bytes) {
+    const auto starts = PageStarts(bytes);
+    bytes[starts[2 + (starts.size() - 2) / 2] + 100] ^= 0x55;
+    return bytes;
+}
+
+Bytes Append(Bytes bytes, std::string_view more) {
+    bytes.insert(bytes.end(), more.begin(), more.end());
+    return bytes;
+}
+
 bool SidesAlike(const std::vector<std::int16_t> &stereo) {
     for (std::size_t i = 0; i + 1 < stereo.size(); i += 2) {
         if (stereo[i] != stereo[i + 1]) {
@@ -46,7 +87,10 @@ TEST(OggDecoder, GoodFilesArriveInTheDeviceRateAndChannels) {
         {"mono_same_rate.ogg", {1, 44100, 22050}, 44100, 2},
         {"mono_upsampled.ogg", {1, 22050, 11025}, 44100, 2},
         {"stereo_same_rate.ogg", {2, 44100, 11025}, 44100, 2},
+        {"stereo_from_48k.ogg", {2, 48000, 48000 + 7}, 44100, 2},
+        {"stereo_to_48k.ogg", {2, 44100, 44100 + 7}, 48000, 2},
         {"stereo_to_mono_48k.ogg", {2, 32000, 8000}, 48000, 1},
+        {"mono_from_8k.ogg", {1, 8000, 8001}, 44100, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -56,11 +100,12 @@ TEST(OggDecoder, GoodFilesArriveInTheDeviceRateAndChannels) {
         ASSERT_TRUE(plat::DecodeOggFile(path.c_str(), c.rate, c.channels, samples, reason))
             << reason;
 
-        const double seconds = static_cast<double>(c.tone.frames) / c.tone.rate;
-        const auto expected = static_cast<long>(seconds * c.rate);
-        const auto frames = static_cast<long>(samples.size()) / c.channels;
+        // The same length in time, to the frame: a loop point or the end of
+        // a sound falls where it should.
+        const double expected = static_cast<double>(c.tone.frames) * c.rate / c.tone.rate;
+        const auto frames = static_cast<double>(samples.size()) / c.channels;
         EXPECT_EQ(samples.size() % static_cast<std::size_t>(c.channels), 0u);
-        EXPECT_NEAR(frames, expected, 64);
+        EXPECT_NEAR(frames, expected, 1.0);
         // A tone of half the full scale, somewhat changed by the lossy codec.
         EXPECT_GT(Peak(samples, 0, static_cast<std::size_t>(c.channels)), 12000);
         EXPECT_LT(Peak(samples, 0, static_cast<std::size_t>(c.channels)), 22000);
@@ -78,12 +123,6 @@ TEST(OggDecoder, UnusableFilesAreRefusedWithTheirReason) {
         0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I',  'H',  'D',  'R', 0,
         0,    0,   1,   0,   0,    0,    1,    8,    6, 0, 0, 0,  0x1f, 0x15, 0xc4, 0x89};
     const std::string text = "This is not a sound at all, just some words.";
-    // Cut exactly between two pages: every page left is whole, but the stream
-    // never ends.
-    const std::vector<unsigned char> longer = fixture::EncodeOgg({2, 44100, 3 * 44100});
-    const std::string_view longerView(reinterpret_cast<const char *>(longer.data()), longer.size());
-    const auto lastPage = static_cast<long>(longerView.rfind("OggS"));
-    ASSERT_GT(lastPage, 4000);
     std::vector<unsigned char> damaged = good;
     damaged[40] ^= 0xff; // inside the identification header
 
@@ -100,7 +139,8 @@ TEST(OggDecoder, UnusableFilesAreRefusedWithTheirReason) {
          {good.begin(), good.begin() + static_cast<long>(good.size() / 2)},
          "truncated"},
         {"short_by_one.ogg", {good.begin(), good.end() - 1}, "truncated"},
-        {"last_page_missing.ogg", {longer.begin(), longer.begin() + lastPage}, "truncated"},
+        {"cut_in_a_page_start.ogg", Append(good, "Og"), "truncated"},
+        {"next_page_cut.ogg", Append(good, std::string_view("OggS\0\2", 6)), "truncated"},
         {"damaged_header.ogg", damaged, "Vorbis"},
         {"no_audio.ogg", fixture::EncodeOgg({1, 22050, 0}), "no audio"},
         {"three_channels.ogg", fixture::EncodeOgg({3, 22050, 4410}), "3 channels"},
@@ -114,6 +154,56 @@ TEST(OggDecoder, UnusableFilesAreRefusedWithTheirReason) {
         EXPECT_FALSE(plat::DecodeOggFile(path.c_str(), 44100, 2, samples, reason));
         EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
         EXPECT_TRUE(samples.empty());
+    }
+}
+
+// Files that common tools leave behind and that vorbisfile plays: they load,
+// and lose nothing but what is damaged.
+TEST(OggDecoder, FilesWithHarmlessFlawsLoad) {
+    const long frames = 4 * 44100;
+    const Bytes good = fixture::EncodeOgg({2, 44100, frames});
+    ASSERT_GE(PageStarts(good).size(), 6u);
+    const auto lastPage = static_cast<long>(PageStarts(good).back());
+    struct Case {
+        const char *name;
+        Bytes bytes;
+        // false: some audio is lost, but most of it plays. Without the end
+        // flag the last block is not trimmed, so a whole sound may run on by
+        // less than a block.
+        bool whole;
+        const char *log; // what Log.txt says of the file, if anything
+    };
+    const Case cases[] = {
+        {"tagged.ogg", Append(good, "TAG" + std::string(125, ' ')), true, nullptr},
+        {"zero_padded.ogg", Append(good, std::string(3000, '\0')), true, nullptr},
+        {"no_end_flag.ogg", WithoutEndFlag(good), true, nullptr},
+        // Every page left is whole: nothing tells it from a stream whose
+        // writer never set the end flag, so it plays what it has.
+        {"cut_between_pages.ogg", {good.begin(), good.begin() + lastPage}, false, nullptr},
+        {"damaged_page.ogg", WithADamagedPage(good), false, "damaged stretch of audio left out"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = std::string("decoder_") + c.name;
+        fixture::WriteBytes(path, c.bytes);
+        std::vector<std::int16_t> samples;
+        std::string reason;
+        ASSERT_TRUE(plat::DecodeOggFile(path.c_str(), 44100, 2, samples, reason)) << reason;
+        const auto decoded = static_cast<long>(samples.size()) / 2;
+        if (c.whole) {
+            EXPECT_GE(decoded, frames);
+            EXPECT_LT(decoded, frames + 2048);
+        } else {
+            EXPECT_LT(decoded, frames);
+            EXPECT_GT(decoded, frames / 2);
+        }
+        EXPECT_GT(Peak(samples, 0, 2), 12000);
+        const std::string line = LastLogLine("\"" + path + "\"");
+        if (c.log == nullptr) {
+            EXPECT_EQ(line, "");
+        } else {
+            EXPECT_NE(line.find(c.log), std::string::npos) << line;
+        }
     }
 }
 
