@@ -7,6 +7,7 @@
 #include "platform/Mixer.h"
 #include "platform/OggDecoder.h"
 #include "platform/Platform.h"
+#include "platform/RateConverter.h"
 
 #include <array>
 #include <cstring>
@@ -24,7 +25,8 @@ enum class AudioDriver { None, Subsystem, DummyFallback };
 AudioDriver gDriver = AudioDriver::None;
 SDL_AudioDeviceID gDevice = 0;
 std::unique_ptr<CMixer> gMixer;
-int gRate = 44100;
+// Only for a device that does not run at the mixer's rate.
+std::unique_ptr<CRateConverter> gConverter;
 std::array<std::vector<std::int16_t>, kMaxSounds> gSamples;
 int gSoundCount = 0; // sounds fill the slots from 0 up and stay until the end
 CHandleSlots<kMaxSounds> gSoundHandles;
@@ -54,7 +56,7 @@ void AdvanceByClock() {
     const Uint64 now = SDL_GetPerformanceCounter();
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const Uint64 elapsed = now - gClockLast;
-    const Uint64 rate = static_cast<Uint64>(gRate);
+    const Uint64 rate = static_cast<Uint64>(CMixer::kRate);
     const Uint64 part = (elapsed % frequency) * rate + gClockCarry;
     gMixer->Skip(static_cast<std::size_t>(elapsed / frequency * rate + part / frequency));
     gClockCarry = part % frequency;
@@ -83,21 +85,28 @@ public:
 void FillAudio(void *, Uint8 *stream, int length) {
     const auto frameBytes = static_cast<std::size_t>(gMixer->Channels()) * sizeof(std::int16_t);
     const std::size_t frames = static_cast<std::size_t>(length) / frameBytes;
-    gMixer->Mix(reinterpret_cast<std::int16_t *>(stream), frames);
+    auto *out = reinterpret_cast<std::int16_t *>(stream);
+    if (gConverter) {
+        gConverter->Fill(*gMixer, out, frames);
+    } else {
+        gMixer->Mix(out, frames);
+    }
     std::memset(stream + frames * frameBytes, 0,
                 static_cast<std::size_t>(length) - frames * frameBytes);
 }
 
 bool OpenDevice() {
     SDL_AudioSpec want{};
-    want.freq = 44100;
+    want.freq = CMixer::kRate;
     want.format = AUDIO_S16SYS;
     want.channels = 2;
     want.samples = 1024;
     want.callback = FillAudio;
     SDL_AudioSpec have{};
-    // The format stays ours (SDL converts if the hardware differs); rate and
-    // channels are the device's, and every sound is converted to them at load.
+    // The format stays ours (SDL converts if the hardware differs). The
+    // channels are the device's, and every sound is converted to them at
+    // load. The rate is the device's too, but the mix stays at the mixer's
+    // rate and the converter brings the mixed stream to the device's.
     gDevice =
         SDL_OpenAudioDevice(nullptr, 0, &want, &have,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
@@ -106,9 +115,12 @@ bool OpenDevice() {
         return false;
     }
     gMixer = std::make_unique<CMixer>(have.channels);
-    gRate = have.freq;
     LogLine("audio: driver %s, %d Hz, %d channels, signed 16-bit, %d-frame buffer",
             SDL_GetCurrentAudioDriver(), have.freq, have.channels, have.samples);
+    if (have.freq != CMixer::kRate) {
+        gConverter = std::make_unique<CRateConverter>(have.channels, CMixer::kRate, have.freq);
+        LogLine("audio: mixing at %d frames a second, converted as it plays", CMixer::kRate);
+    }
     SDL_PauseAudioDevice(gDevice, 0);
     return true;
 }
@@ -140,7 +152,6 @@ void SoundStart() {
         SDL_AudioQuit();
     }
     gDriver = AudioDriver::None;
-    gRate = 44100;
     gMixer = std::make_unique<CMixer>(2);
     gClockLast = SDL_GetPerformanceCounter();
     gClockCarry = 0;
@@ -159,6 +170,7 @@ void SoundEnd() {
         SDL_AudioQuit();
     }
     gDriver = AudioDriver::None;
+    gConverter.reset();
     gMixer.reset();
     for (std::vector<std::int16_t> &samples : gSamples) {
         samples = {};
@@ -185,7 +197,7 @@ int LoadSoundFile(const char *path, int playBuffers, int) {
     }
     std::vector<std::int16_t> samples;
     std::string reason;
-    if (!DecodeOggFile(path, gRate, gMixer->Channels(), samples, reason)) {
+    if (!DecodeOggFile(path, CMixer::kRate, gMixer->Channels(), samples, reason)) {
         LogLine("sound \"%s\" not loaded: %s", shown, reason.c_str());
         return -1;
     }
@@ -204,7 +216,7 @@ int SetSoundLoopStart(int milliseconds, int handle) {
         return -1;
     }
     const auto frame =
-        static_cast<std::size_t>(static_cast<long long>(milliseconds) * gRate / 1000);
+        static_cast<std::size_t>(static_cast<long long>(milliseconds) * CMixer::kRate / 1000);
     CMixerAccess access;
     gMixer->SetLoopStart(slot, frame);
     return 0;
