@@ -1,7 +1,8 @@
 // Checks the committed pictures and sounds against what the game expects of
 // them: the sizes it cuts and places them at, see-through sprites, a field
-// that tiles, quiet places where the game writes over a picture, and music
-// that loops from 1000 ms without a seam. Runs from the repository root.
+// that tiles, quiet places where the game writes over a picture, sounds at
+// levels that leave the mixer room, and music that loops from 1000 ms
+// without a seam. Runs from the repository root.
 #include "tests/support/AssetList.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,37 @@ double Rms(const std::vector<float> &s, size_t from, size_t count) {
         sum += static_cast<double>(s[i]) * s[i];
     }
     return std::sqrt(sum / static_cast<double>(count));
+}
+
+double Db(double level) { return 20.0 * std::log10(level); }
+
+// The RMS of the loudest tenth of a second of any channel: how loud a short
+// sound seems.
+double LoudestTenth(const SSound &sound) {
+    const size_t window = static_cast<size_t>(sound.rate / 10);
+    double loudest = 0;
+    for (const std::vector<float> &ch : sound.channels) {
+        for (size_t at = 0; at + window <= ch.size(); at += window / 10) {
+            loudest = std::max(loudest, Rms(ch, at, window));
+        }
+    }
+    return loudest;
+}
+
+double Peak(const SSound &sound) {
+    float peak = 0;
+    for (const std::vector<float> &ch : sound.channels) {
+        for (float v : ch) {
+            peak = std::max(peak, std::fabs(v));
+        }
+    }
+    return peak;
+}
+
+// How rough the signal is at frame i: the third difference, which a smooth
+// wave keeps small and a step in it does not.
+double Roughness(const std::vector<float> &s, size_t i) {
+    return std::fabs(s[i + 3] - 3.0 * s[i + 2] + 3.0 * s[i + 1] - s[i]);
 }
 
 double StepRms(const std::vector<float> &s, size_t from, size_t count) {
@@ -312,24 +344,31 @@ TEST(Pictures, PlacesTheGameWritesOverAreCalm) {
 
 // ------------------------------------------------------------------ sounds
 
+// The game adds the music, up to three plays of each effect and its other
+// effects together: music peaks stay at -9 dBFS or under and effects at -6
+// dBFS or under, so that the music and one effect never reach full scale.
+constexpr double kMusicPeakDb = -9.0;
+constexpr double kEffectPeakDb = -6.0;
+
 struct SSoundCase {
     std::string path;
     double minSeconds;
     double maxSeconds;
     bool loops; // played looped, going back to 1000 ms at the end
+    double peakDb;
 };
 
-// The sounds of the shared asset list, in its order, with the lengths their
-// kind allows.
+// The sounds of the shared asset list, in its order, with the lengths and
+// peaks their kind allows.
 std::vector<SSoundCase> SoundCases() {
     std::vector<SSoundCase> cases;
     for (const assetlist::File &file : assetlist::Read(TAV_ASSET_LIST)) {
         if (file.kind == "loop") {
-            cases.push_back({file.path, 15, 40, true});
+            cases.push_back({file.path, 15, 40, true, kMusicPeakDb});
         } else if (file.kind == "music") {
-            cases.push_back({file.path, 3, 8, false});
+            cases.push_back({file.path, 3, 8, false, kMusicPeakDb});
         } else if (file.kind == "effect") {
-            cases.push_back({file.path, 0.05, 1.5, false});
+            cases.push_back({file.path, 0.05, 1.5, false, kEffectPeakDb});
         }
     }
     return cases;
@@ -339,7 +378,7 @@ const std::vector<SSoundCase> kSounds = SoundCases();
 
 class SoundFile : public testing::TestWithParam<SSoundCase> {};
 
-TEST_P(SoundFile, IsCdRateWithinItsLengthAndBelowFullScale) {
+TEST_P(SoundFile, IsCdRateWithinItsLengthAndPeaksAtItsLevel) {
     const auto sound = LoadOgg(GetParam().path);
     ASSERT_TRUE(sound.has_value()) << GetParam().path;
     EXPECT_EQ(sound->rate, 44100);
@@ -347,15 +386,10 @@ TEST_P(SoundFile, IsCdRateWithinItsLengthAndBelowFullScale) {
     EXPECT_LE(sound->channels.size(), 2u);
     EXPECT_GE(sound->Seconds(), GetParam().minSeconds);
     EXPECT_LE(sound->Seconds(), GetParam().maxSeconds);
-    float peak = 0;
-    for (const std::vector<float> &ch : sound->channels) {
-        for (float v : ch) {
-            peak = std::max(peak, std::fabs(v));
-        }
-    }
-    EXPECT_LT(peak, 0.97f);
-    // Not silent either.
-    EXPECT_GT(peak, 0.3f);
+    const double peak = Db(Peak(*sound));
+    EXPECT_LE(peak, GetParam().peakDb);
+    // Not much quieter either.
+    EXPECT_GT(peak, GetParam().peakDb - 6.0);
 }
 
 TEST_P(SoundFile, StartsAndEndsWithoutAClick) {
@@ -374,9 +408,39 @@ INSTANTIATE_TEST_SUITE_P(Assets, SoundFile, testing::ValuesIn(kSounds),
                              return std::filesystem::path(c.param.path).stem().string();
                          });
 
+// Every effect must stand clearly above the music: its loudest moment 6 dB
+// above the average level of any piece.
+TEST(Effects, StandClearlyAboveTheMusic) {
+    for (const SSoundCase &music : kSounds) {
+        if (music.peakDb != kMusicPeakDb) {
+            continue;
+        }
+        const auto background = LoadOgg(music.path);
+        ASSERT_TRUE(background.has_value()) << music.path;
+        double sum = 0;
+        size_t count = 0;
+        for (const std::vector<float> &ch : background->channels) {
+            sum += std::pow(Rms(ch, 0, ch.size()), 2) * static_cast<double>(ch.size());
+            count += ch.size();
+        }
+        const double level = Db(std::sqrt(sum / static_cast<double>(count)));
+        for (const SSoundCase &effect : kSounds) {
+            if (effect.peakDb != kEffectPeakDb) {
+                continue;
+            }
+            const auto sound = LoadOgg(effect.path);
+            ASSERT_TRUE(sound.has_value()) << effect.path;
+            EXPECT_GE(Db(LoudestTenth(*sound)), level + 6.0)
+                << effect.path << " over " << music.path;
+        }
+    }
+}
+
 // After its last sample a looped track goes on at 1000 ms: the jump there
-// must be no bigger than the ordinary steps around it, and the music must
-// carry on at its level rather than fade or fall into a gap.
+// must be no bigger than the ordinary steps around it, the join must be no
+// rougher than the music within 50 ms of it (a tick is a burst of treble
+// that the third difference shows), and the music must carry on at its level
+// rather than fade or fall into a gap.
 TEST(Music, LoopEndFlowsIntoTheOneSecondPoint) {
     for (const SSoundCase &c : kSounds) {
         if (!c.loops) {
@@ -392,6 +456,19 @@ TEST(Music, LoopEndFlowsIntoTheOneSecondPoint) {
             const double step =
                 std::max(StepRms(ch, end - window, window), StepRms(ch, loopStart, window));
             EXPECT_LE(std::fabs(ch[end - 1] - ch[loopStart]), 3 * step + 1e-3) << c.path;
+
+            const size_t around = loopStart / 20;
+            std::vector<float> joined(ch.end() - static_cast<long>(around), ch.end());
+            joined.insert(joined.end(), ch.begin() + static_cast<long>(loopStart),
+                          ch.begin() + static_cast<long>(loopStart + around));
+            double atJoin = 0;
+            double elsewhere = 0;
+            for (size_t i = 0; i + 3 < joined.size(); ++i) {
+                // Frames i .. i + 3 span the join for the three i before it.
+                double &roughest = i + 3 >= around && i < around ? atJoin : elsewhere;
+                roughest = std::max(roughest, Roughness(joined, i));
+            }
+            EXPECT_LE(atJoin, elsewhere) << c.path << ": a tick where it loops";
             const double before = Rms(ch, end - window, window);
             const double after = Rms(ch, loopStart, window);
             EXPECT_GT(before, 0.02) << c.path;

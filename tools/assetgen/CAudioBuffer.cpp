@@ -52,6 +52,17 @@ float CAudioBuffer::Peak() const {
     return peak;
 }
 
+float CAudioBuffer::Rms() const {
+    double sum = 0;
+    for (const std::vector<float> &ch : mData) {
+        for (float v : ch) {
+            sum += static_cast<double>(v) * v;
+        }
+    }
+    const double count = static_cast<double>(mFrames) * static_cast<double>(mData.size());
+    return count > 0 ? static_cast<float>(std::sqrt(sum / count)) : 0.0f;
+}
+
 void CAudioBuffer::Scale(float k) {
     for (std::vector<float> &ch : mData) {
         for (float &v : ch) {

@@ -30,6 +30,8 @@ public:
     void Mix(const CAudioBuffer &other, int offset, float gain);
 
     float Peak() const;
+    // Over every channel and frame.
+    float Rms() const;
     void Scale(float k);
     // Linear fades over the first / last frames, reaching silence at the ends.
     void FadeIn(int frames);

@@ -15,7 +15,7 @@ constexpr double kTau = 2 * std::numbers::pi;
 CAudioBuffer Finish(CAudioBuffer sound, int fadeOutFrames) {
     const float peak = sound.Peak();
     if (peak > 0) {
-        sound.Scale(0.85f / peak);
+        sound.Scale(kEffectPeak / peak);
     }
     sound.FadeIn(kRate / 400);
     sound.FadeOut(fadeOutFrames);

@@ -77,6 +77,17 @@ const std::map<std::string, SoundMaker> kSounds = {
 
 constexpr float kMusicQuality = 0.4f;
 constexpr float kEffectQuality = 0.35f;
+// The title tune is soft, with little in the treble to cover the coding
+// noise: at the music's quality the noise at its end and at 1000 ms differ
+// enough to tick each time it loops.
+constexpr float kSoftLoopQuality = 1.0f;
+
+float QualityOf(const assetlist::File &file, const std::string &name) {
+    if (name == "title_loop") {
+        return kSoftLoopQuality;
+    }
+    return file.kind == "effect" ? kEffectQuality : kMusicQuality;
+}
 
 class CWriter {
 public:
@@ -96,9 +107,8 @@ public:
             Report(file.path, WritePng((mRoot / file.path).string(), pictureMaker->second(),
                                        file.kind != "picture"));
         } else if (!picture && soundMaker != kSounds.end()) {
-            const float quality = file.kind == "effect" ? kEffectQuality : kMusicQuality;
-            Report(file.path,
-                   WriteOgg((mRoot / file.path).string(), soundMaker->second(), quality));
+            Report(file.path, WriteOgg((mRoot / file.path).string(), soundMaker->second(),
+                                       QualityOf(file, name)));
         } else {
             Fail("nothing makes the " + file.kind + " " + file.path);
             return;

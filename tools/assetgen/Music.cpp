@@ -26,10 +26,10 @@ struct SChord {
     int tones[3];
 };
 
-void Normalise(CAudioBuffer &sound, float peak) {
-    const float now = sound.Peak();
-    if (now > 0) {
-        sound.Scale(peak / now);
+void Master(CAudioBuffer &sound) {
+    const float peak = sound.Peak();
+    if (peak > 0) {
+        sound.Scale(std::min(kMusicPeak / peak, kMusicLoudness / sound.Rms()));
     }
 }
 
@@ -193,7 +193,7 @@ CAudioBuffer MakeTitleMusic() {
     CReverb(0.86f, 0.3f).Apply(intro, 0.9f, false);
     intro.FadeOut(kRate / 5);
     CAudioBuffer track = Loop(body, intro, 0.35);
-    Normalise(track, 0.8f);
+    Master(track);
     track.FadeIn(kEdge);
     return track;
 }
@@ -211,7 +211,7 @@ CAudioBuffer MakeMainMusic() {
     }
     intro.FadeOut(kRate / 20);
     CAudioBuffer track = Loop(body, intro, 0.5);
-    Normalise(track, 0.8f);
+    Master(track);
     track.FadeIn(kEdge);
     return track;
 }
@@ -246,7 +246,7 @@ CAudioBuffer MakeFanfare() {
         voice::Bell(out, {3 * beat + i * beat / 4, 0.2, Hz(sparkle[i]), 0.12f, 0.5f});
     }
     CReverb(0.82f, 0.3f).Apply(out, 0.6f, false);
-    Normalise(out, 0.85f);
+    Master(out);
     out.FadeIn(kEdge);
     out.FadeOut(kRate / 5);
     return out;
@@ -271,7 +271,7 @@ CAudioBuffer MakeLament() {
         }
     }
     CReverb(0.86f, 0.35f).Apply(out, 0.9f, false);
-    Normalise(out, 0.85f);
+    Master(out);
     out.FadeIn(kEdge);
     out.FadeOut(kRate / 2);
     return out;
