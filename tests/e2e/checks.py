@@ -427,3 +427,69 @@ def bare_sdl_cpu(suite, x):
         expect(bare.wait(10) == 0, "the bare SDL loop failed")
     finally:
         suite.processes.stop(bare)
+
+
+# ------------------------------------------------------------ the sound
+
+
+FULL_SCALE = 32767 / 32768
+
+
+def busy_round_never_clips(suite, x):
+    """A round played for the most sound: the play music alone on the title
+    (M switches to it), then play, where the hero walks a square through the
+    items and stands still in the enemies' swarm, the damage thud restarting
+    on its three play buffers, and last the time-up sound over the result
+    music. No captured sample may reach full scale, and the busy play must
+    stand out above the music alone. Records the capture's peak, the loudness
+    (RMS) of the music alone and of the busiest second of play, and the
+    count of samples at full scale."""
+    with started_on_title(suite, x, "busy round") as game:
+        game.press("m")
+        time.sleep(0.5)
+        music_from = captured(game)
+        time.sleep(3.0)
+        music_to = captured(game)
+        enter_play(suite, game)
+        play_from = captured(game)
+        for key in ("Right", "Down", "Left", "Up") * 2:
+            game.press(key, 1.0)
+        game.wait_shot(lambda s: suite.looks.result_name(s) is not None, "result picture",
+                       timeout=PLAY_SECONDS)
+        time.sleep(1.5)  # the time-up sound over the first of the result music
+        per_second, samples = game.audio()
+        delete_ends_with_0(game, "after a busy round")
+
+    peak = max(abs(s) for s in samples)
+    full = sum(1 for s in samples if abs(s) >= FULL_SCALE)
+    music = decibels(rms(samples[music_from:music_to]))
+    busiest = decibels(busiest_second(samples[play_from:], per_second))
+    suite.figure(x, "busy round: peak of the capture", decibels(peak), "dBFS")
+    suite.figure(x, "busy round: RMS of the play music alone", music, "dBFS")
+    suite.figure(x, "busy round: RMS of the busiest second of play", busiest, "dBFS")
+    suite.figure(x, "busy round: samples at full scale", full, "")
+    expect(full == 0, f"{full} captured samples at full scale: the mix clips")
+    expect(busiest >= music + 3, f"the busiest second ({busiest:.1f} dBFS) is hardly louder than "
+                                 f"the music alone ({music:.1f} dBFS): no effects were heard")
+
+
+def captured(game):
+    """How many samples the game has played so far."""
+    return len(game.audio()[1])
+
+
+def rms(samples):
+    return math.sqrt(sum(s * s for s in samples) / len(samples)) if samples else 0.0
+
+
+def decibels(level):
+    return 20 * math.log10(level) if level > 0 else float("-inf")
+
+
+def busiest_second(samples, per_second):
+    """The RMS of the loudest second, looked for in steps of a tenth."""
+    step = per_second // 10
+    tenths = [sum(s * s for s in samples[at:at + step])
+              for at in range(0, len(samples) - step + 1, step)]
+    loudest = max((sum(tenths[at:at + 10]) for at in range(len(tenths) - 9)), default=0.0)
+    return math.sqrt(loudest / (10 * step))

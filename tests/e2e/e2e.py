@@ -30,6 +30,8 @@ EVERY_SERVER = [
     checks.truncated_strip,
 ]
 WITH_WM_ONLY = [checks.closing_the_window_exits_0]
+# What the game plays does not depend on a window manager: one server will do.
+BARE_ONLY = [checks.busy_round_never_clips]
 
 
 class Suite:
@@ -160,7 +162,7 @@ def run_all(suite, servers):
     for x in servers:
         # A result is left by Delete on one server and by Enter on the other.
         suite.run(x, checks.whole_play, x.with_wm)
-        for check in EVERY_SERVER + (WITH_WM_ONLY if x.with_wm else []):
+        for check in EVERY_SERVER + (WITH_WM_ONLY if x.with_wm else BARE_ONLY):
             suite.run(x, check)
         suite.run(x, checks.bare_sdl_cpu)
 
