@@ -2,13 +2,13 @@
 // busy moment can go well past what 16-bit samples hold; the limiter brings
 // the sum under its ceiling without clipping it.
 //
-// It looks ahead kDelayFrames frames: the gain starts to fall that long
+// It looks ahead kLookAhead frames: the gain starts to fall that long
 // before a peak and reaches the gain the peak needs just as it passes, so no
 // sample is ever squared off. The gain then holds for kHoldSeconds, longer
 // than half a wave of the lowest bass, so it does not swell and fall within
 // one, and afterwards comes back at kReleaseDbPerSecond.
 // While the sum stays under the ceiling the gain is exactly 1 and the sound
-// comes out sample for sample, only kDelayFrames - 1 frames later.
+// comes out sample for sample, only kDelayFrames frames later.
 //
 // Like the mixer that owns it, it never allocates, locks or waits after
 // construction.
@@ -28,8 +28,8 @@ public:
     static constexpr std::size_t kLookAhead = 128;
     // What reaches the output lags what goes in by this many frames.
     static constexpr std::size_t kDelayFrames = kLookAhead - 1;
-    // 1 dB under full scale: the device's own rate conversion may swing a
-    // little past the samples it is given, and must not clip either.
+    // 1 dB under full scale: converting the mix to a device's other rate may
+    // swing a little past the samples it is given, and must not clip either.
     static constexpr float kCeiling = 29204.0f;
     static constexpr float kHoldSeconds = 0.02f;
     static constexpr float kReleaseDbPerSecond = 30.0f;
