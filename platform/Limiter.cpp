@@ -20,8 +20,16 @@ CLimiter::CLimiter(int channels, int rate)
 // look-ahead turns each fall into a ramp that ends exactly at the peak that
 // asked for it.
 float CLimiter::Gain(float needed) {
+    // The lowest gain in the look-ahead, looked for afresh only when the
+    // lowest may just have left it.
+    const float left = mNeeded[mAt];
     mNeeded[mAt] = needed;
-    const float held = *std::min_element(mNeeded.begin(), mNeeded.end());
+    if (needed <= mHeld) {
+        mHeld = needed;
+    } else if (left <= mHeld) {
+        mHeld = *std::min_element(mNeeded.begin(), mNeeded.end());
+    }
+    const float held = mHeld;
     // A wave's peaks, as sampled, differ a little; one within a tenth of a
     // decibel of the gain now in force still counts as holding it.
     constexpr float kSamePeak = 1.0116f;

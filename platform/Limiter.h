@@ -52,6 +52,7 @@ private:
     std::vector<float> mNeeded;
     std::vector<float> mReduction; // 1 - gain, so an untouched frame is exactly 0
     std::size_t mAt = 0;
+    float mHeld = 1.0f; // the lowest of mNeeded
     double mReductionSum = 0.0;
     std::size_t mReducedFrames = 0; // frames of mReduction above 0
     float mEnvelope = 1.0f;

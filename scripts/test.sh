@@ -22,7 +22,7 @@ cmake --build "$root/build" -j "$jobs"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs" -LE e2e
 
 echo "== 3/5 end to end: the real game in two virtual X servers, one line per check" \
-  "(about 2 minutes)"
+  "(about 2½ minutes)"
 ctest --test-dir "$root/build" --verbose -L e2e
 
 echo "== 4/5 build and the unit tests again under AddressSanitizer and UBSan" \
