@@ -1,6 +1,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/Internal.h"
 #include "platform/Platform.h"
+#include "platform/StartOutcome.h"
 #include "platform/VideoTesting.h"
 #include "tests/platform/GameWindow.h"
 #include "tests/platform/LogFile.h"
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -235,17 +237,22 @@ TEST(WindowLifecycle, StartsAndEndsManyTimes) {
     }
 }
 
-TEST(WindowLifecycle, ASecondCopyIsRefusedWithoutAWindow) {
+TEST(WindowLifecycle, ASecondCopyIsRefusedWithoutAWindowOrALogLine) {
     CInstanceLock otherCopy;
     ASSERT_TRUE(otherCopy.Acquire());
     ASSERT_TRUE(otherCopy.IsHeld());
+    const auto logSize = std::filesystem::file_size("Log.txt");
+    testing::internal::CaptureStderr();
     EXPECT_EQ(StartPlatform(), -1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "tavrelline: the game is already running\n");
+    EXPECT_EQ(std::filesystem::file_size("Log.txt"), logSize) << "the other copy's log was written";
+    EXPECT_FALSE(plat::StartFailed()) << "a refused copy is no failure";
     EXPECT_FALSE(plat::IsRunning());
     EXPECT_EQ(plat::Window(), nullptr);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
     EXPECT_EQ(PresentFrame(), -1);
     EXPECT_EQ(PumpWindowMessages(), -1);
-    EXPECT_NE(LastLogLine("another copy"), "");
 
     otherCopy.Release();
     EXPECT_EQ(StartPlatform(), 0);
