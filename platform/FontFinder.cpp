@@ -131,6 +131,8 @@ std::optional<FontFile> FindJapaneseFace(FcConfig *config, const std::string &fa
 
 std::optional<FontFile> FindLatinFace(FcConfig *config) {
     FcPattern *pattern = FcPatternCreate();
+    // Fixed pitch, as the game's own face is.
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>("monospace"));
     FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;

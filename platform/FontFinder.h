@@ -28,8 +28,8 @@ std::optional<FontFile> FindJapaneseFace(FcConfig *config, const std::string &fa
 bool HasJapaneseGlyphs(const FontFile &face);
 
 // For a machine without any Japanese face: the first face fontconfig offers
-// that draws digits and Latin letters, so that the timer, the scores and
-// "HARD" still show.
+// for monospace that draws digits and Latin letters, so that the timer, the
+// scores and "HARD" still show.
 std::optional<FontFile> FindLatinFace(FcConfig *config);
 
 } // namespace plat
