@@ -158,7 +158,7 @@ std::string Describe(const std::string &problem, const std::vector<Uint8> &bytes
     if (bytes.size() < 24) {
         return problem;
     }
-    return std::string(problem) + " (" + std::to_string(ReadBigEndian(&bytes[16])) + " x " +
+    return problem + " (" + std::to_string(ReadBigEndian(&bytes[16])) + " x " +
            std::to_string(ReadBigEndian(&bytes[20])) + " in its header)";
 }
 

@@ -285,8 +285,10 @@ def uncovered_pause_shows_its_frame(suite, x):
             other.take_focus()
             expect(wait_until(lambda: "paused" in game.log(), 3), "the game did not pause")
             left, top = place_of(x, game.window)
-            on_screen = lambda: pictures.grab_screen(x.display).crop(left, top, left + 640,
-                                                                     top + 480)
+
+            def on_screen():
+                return pictures.grab_screen(x.display).crop(left, top, left + 640, top + 480)
+
             other.move_to(left + 100, top + 80)
             covered = wait_until(lambda: not suite.looks.shows(on_screen(), "title.png", 0.99), 3)
             expect(covered, "the other window never covered the game's")
