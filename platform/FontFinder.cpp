@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -14,7 +15,9 @@ namespace {
 constexpr std::size_t kMaxFacesChecked = 24;
 
 // Kanji and kana of the timer and the advice, and the full-width '!'.
-constexpr Uint32 kNeededGlyphs[] = {0x6B8B, 0x308A, 0x79D2, 0x30CF, 0xFF01};
+constexpr Uint32 kJapaneseGlyphs[] = {0x6B8B, 0x308A, 0x79D2, 0x30CF, 0xFF01};
+// Digits and letters of the game's Latin texts.
+constexpr Uint32 kLatinGlyphs[] = {'0', '9', 'A', 'H', 'R', 'D'};
 
 std::optional<FontFile> FileOf(FcPattern *pattern) {
     FcChar8 *file = nullptr;
@@ -78,16 +81,14 @@ bool SameFace(const FontFile &a, const FontFile &b) {
     return a.path == b.path && a.index == b.index;
 }
 
-} // namespace
-
-bool HasJapaneseGlyphs(const FontFile &face) {
+template <std::size_t N> bool HasGlyphs(const FontFile &face, const Uint32 (&glyphs)[N]) {
     if (TTF_Init() != 0) {
         return false;
     }
     bool hasAll = false;
     if (TTF_Font *font = TTF_OpenFontIndex(face.path.c_str(), 16, face.index)) {
         hasAll = true;
-        for (Uint32 glyph : kNeededGlyphs) {
+        for (Uint32 glyph : glyphs) {
             hasAll = hasAll && TTF_GlyphIsProvided32(font, glyph) != 0;
         }
         TTF_CloseFont(font);
@@ -95,6 +96,10 @@ bool HasJapaneseGlyphs(const FontFile &face) {
     TTF_Quit();
     return hasAll;
 }
+
+} // namespace
+
+bool HasJapaneseGlyphs(const FontFile &face) { return HasGlyphs(face, kJapaneseGlyphs); }
 
 std::optional<FontFile> FindJapaneseFace(FcConfig *config, const std::string &family) {
     std::vector<FontFile> candidates;
@@ -122,6 +127,30 @@ std::optional<FontFile> FindJapaneseFace(FcConfig *config, const std::string &fa
         checked.push_back(face);
     }
     return std::nullopt;
+}
+
+std::optional<FontFile> FindLatinFace(FcConfig *config) {
+    FcPattern *pattern = FcPatternCreate();
+    // Fixed pitch, as the game's own face is.
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>("monospace"));
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcFontSet *sorted = FcFontSort(config, pattern, FcTrue, nullptr, &result);
+    std::optional<FontFile> found;
+    const int count =
+        sorted != nullptr ? std::min(sorted->nfont, static_cast<int>(kMaxFacesChecked)) : 0;
+    for (int i = 0; i < count && !found; ++i) {
+        const std::optional<FontFile> face = FileOf(sorted->fonts[i]);
+        if (face && HasGlyphs(*face, kLatinGlyphs)) {
+            found = face;
+        }
+    }
+    if (sorted != nullptr) {
+        FcFontSetDestroy(sorted);
+    }
+    FcPatternDestroy(pattern);
+    return found;
 }
 
 } // namespace plat

@@ -27,4 +27,9 @@ std::optional<FontFile> FindJapaneseFace(FcConfig *config, const std::string &fa
 // Whether the face draws kana and kanji, not just boxes.
 bool HasJapaneseGlyphs(const FontFile &face);
 
+// For a machine without any Japanese face: the first face fontconfig offers
+// for monospace that draws digits and Latin letters, so that the timer, the
+// scores and "HARD" still show.
+std::optional<FontFile> FindLatinFace(FcConfig *config);
+
 } // namespace plat

@@ -1,4 +1,5 @@
 // Images, boxes and blending, drawn into the back buffer.
+#include "platform/AssetFile.h"
 #include "platform/HandleSlots.h"
 #include "platform/Internal.h"
 #include "platform/Platform.h"
@@ -7,9 +8,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -81,27 +87,40 @@ Uint32 ReadBigEndian(const Uint8 *bytes) {
 }
 
 // A 4096 x 4096 picture compresses to far less than this.
-constexpr Sint64 kLargestPngFile = 64 * 1024 * 1024;
+constexpr std::int64_t kLargestPngFile = 64 * 1024 * 1024;
 
-bool ReadWholeFile(const char *path, std::vector<Uint8> &bytes) {
-    SDL_RWops *file = SDL_RWFromFile(path, "rb");
-    if (file == nullptr) {
-        plat::LogLine("image %s not loaded: %s", path, SDL_GetError());
+bool ReadAll(int fd, Uint8 *to, std::size_t size) {
+    while (size > 0) {
+        const ssize_t got = read(fd, to, size);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return false;
+        }
+        to += got;
+        size -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+// Reads the whole file into bytes; false, with the reason, when it cannot.
+bool ReadWholeFile(const char *path, std::vector<Uint8> &bytes, std::string &reason) {
+    const plat::AssetFile file = plat::OpenAssetFile(path, reason);
+    if (file.fd < 0) {
         return false;
     }
-    const Sint64 size = SDL_RWsize(file);
     bool read = false;
-    if (size < 0 || size > kLargestPngFile) {
-        plat::LogLine("image %s not loaded: not a PNG file of at most %lld bytes", path,
-                      static_cast<long long>(kLargestPngFile));
+    if (file.size > kLargestPngFile) {
+        reason = "not a PNG file of at most " + std::to_string(kLargestPngFile) + " bytes";
     } else {
-        bytes.resize(static_cast<std::size_t>(size));
-        read = size == 0 || SDL_RWread(file, bytes.data(), bytes.size(), 1) == 1;
+        bytes.resize(static_cast<std::size_t>(file.size));
+        read = ReadAll(file.fd, bytes.data(), bytes.size());
         if (!read) {
-            plat::LogLine("image %s not loaded: %s", path, SDL_GetError());
+            reason = "the file cannot be read";
         }
     }
-    SDL_RWclose(file);
+    close(file.fd);
     return read;
 }
 
@@ -135,28 +154,31 @@ const char *PngLayoutProblem(const std::vector<Uint8> &bytes) {
     return "the file is cut short";
 }
 
-// Decodes the PNG file into 32-bit ARGB pixels, or returns nullptr with a log
-// line that says why.
-SDL_Surface *LoadPng(const char *path) {
-    if (!plat::IsRunning()) {
-        plat::LogLine("image %s not loaded: the platform is not running", path ? path : "(null)");
-        return nullptr;
+std::string Describe(const std::string &problem, const std::vector<Uint8> &bytes) {
+    if (bytes.size() < 24) {
+        return problem;
     }
-    if (path == nullptr || path[0] == '\0') {
-        plat::LogLine("image not loaded: no path given");
-        return nullptr;
-    }
+    return problem + " (" + std::to_string(ReadBigEndian(&bytes[16])) + " x " +
+           std::to_string(ReadBigEndian(&bytes[20])) + " in its header)";
+}
+
+// Decodes the PNG file into 32-bit ARGB pixels, or returns nullptr and says
+// why in reason.
+SDL_Surface *DecodePng(const char *path, std::string &reason) {
     std::vector<Uint8> bytes;
-    if (!ReadWholeFile(path, bytes)) {
+    if (!ReadWholeFile(path, bytes, reason)) {
         return nullptr;
     }
     if (const char *problem = PngLayoutProblem(bytes)) {
-        if (bytes.size() >= 24) {
-            plat::LogLine("image %s not loaded: %s (%u x %u in its header)", path, problem,
-                          ReadBigEndian(&bytes[16]), ReadBigEndian(&bytes[20]));
-        } else {
-            plat::LogLine("image %s not loaded: %s", path, problem);
-        }
+        reason = Describe(problem, bytes);
+        return nullptr;
+    }
+    // Taken before decoding, whatever comes of it: the budget bounds the
+    // time the loads take as well as the memory they hold.
+    if (!plat::TakePixels(std::uint64_t{ReadBigEndian(&bytes[16])} * ReadBigEndian(&bytes[20]))) {
+        reason = Describe("the pictures of this run would pass their budget of " +
+                              std::to_string(plat::kPixelBudget) + " pixels",
+                          bytes);
         return nullptr;
     }
     SDL_RWops *memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -165,16 +187,36 @@ SDL_Surface *LoadPng(const char *path) {
         SDL_RWclose(memory);
     }
     if (decoded == nullptr) {
-        plat::LogLine("image %s not loaded: %s", path, IMG_GetError());
+        reason = IMG_GetError();
         return nullptr;
     }
     // Converting also turns a palette's transparent entry into alpha.
     SDL_Surface *argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(decoded);
     if (argb == nullptr) {
-        plat::LogLine("image %s not loaded: %s", path, SDL_GetError());
+        reason = SDL_GetError();
     }
     return argb;
+}
+
+void NotLoaded(const char *path, const std::string &reason) {
+    plat::LogLine("image %s not loaded: %s", path != nullptr ? path : "(no name)", reason.c_str());
+    plat::TellAssetNotLoaded(path, reason);
+}
+
+// The decoded file, or nullptr with its report. Nothing at all while the
+// platform is not running: the game then loads everything at a platform that
+// failed to start, and the start failure has been told already.
+SDL_Surface *LoadPng(const char *path) {
+    if (!plat::IsRunning()) {
+        return nullptr;
+    }
+    std::string reason;
+    SDL_Surface *surface = DecodePng(path, reason);
+    if (surface == nullptr) {
+        NotLoaded(path, reason);
+    }
+    return surface;
 }
 
 // An image from the area of the surface; the handle, or -1.
@@ -187,8 +229,7 @@ int AddImage(SDL_Surface *surface, const SDL_Rect &area, const char *path) {
     SDL_FreeSurface(view);
     const int slot = texture != nullptr ? FreeSlot() : -1;
     if (slot < 0) {
-        plat::LogLine("image %s not loaded: %s", path,
-                      texture == nullptr ? SDL_GetError() : "too many images");
+        NotLoaded(path, texture == nullptr ? SDL_GetError() : "too many images");
         if (texture != nullptr) {
             SDL_DestroyTexture(texture);
         }
@@ -285,8 +326,11 @@ int LoadImageCells(const char *path, int cellCount, int cellsAcross, int cellsDo
     }
     if (!CellsFit(surface, cellCount, cellsAcross, cellsDown, cellWidth, cellHeight) ||
         cellCount > CountFreeSlots()) {
-        plat::LogLine("image %s not loaded: %d x %d cannot hold %d cells of %d x %d, %d across",
-                      path, surface->w, surface->h, cellCount, cellWidth, cellHeight, cellsAcross);
+        const std::string reason = std::to_string(surface->w) + " x " + std::to_string(surface->h) +
+                                   " cannot hold " + std::to_string(cellCount) + " cells of " +
+                                   std::to_string(cellWidth) + " x " + std::to_string(cellHeight) +
+                                   ", " + std::to_string(cellsAcross) + " across";
+        NotLoaded(path, reason);
         SDL_FreeSurface(surface);
         return -1;
     }

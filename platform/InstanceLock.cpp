@@ -1,7 +1,5 @@
 #include "platform/InstanceLock.h"
 
-#include "platform/Internal.h"
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +8,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 std::string CInstanceLock::LockPath() {
@@ -31,12 +30,19 @@ bool CInstanceLock::Acquire() {
     if (IsHeld()) {
         return true;
     }
+    mProblem.clear();
     const std::string path = LockPath();
-    // No following of links: in a shared directory another user could plant one.
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // In a shared directory another user could plant a link, a FIFO or a file
+    // of their own that they then keep locked: none of them is used.
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0) {
-        plat::LogLine("second-copy lock %s unusable (%s); not checking for another copy",
-                      path.c_str(), std::strerror(errno));
+        mProblem = path + ": " + std::strerror(errno);
+        return true;
+    }
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != geteuid()) {
+        close(fd);
+        mProblem = path + ": not a plain file of this user's own";
         return true;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -45,8 +51,7 @@ bool CInstanceLock::Acquire() {
         if (error == EWOULDBLOCK) {
             return false;
         }
-        plat::LogLine("second-copy lock %s unusable (%s); not checking for another copy",
-                      path.c_str(), std::strerror(error));
+        mProblem = path + ": " + std::strerror(error);
         return true;
     }
     mFd = fd;

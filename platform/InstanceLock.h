@@ -13,16 +13,20 @@ public:
     CInstanceLock(const CInstanceLock &) = delete;
     CInstanceLock &operator=(const CInstanceLock &) = delete;
 
-    // True when this object now holds the lock, or when the lock file cannot
-    // be opened at all (then no copy can hold it, and the game still runs).
-    // False while another holder, in this process or another, has it.
+    // True when this object now holds the lock, or when the lock file is
+    // unusable (then no copy can hold it, and the game still runs; Problem
+    // says why). False while another holder, in this process or another, has
+    // it.
     bool Acquire();
     void Release();
     bool IsHeld() const { return mFd >= 0; }
+    // Why the last Acquire found the lock file unusable; empty when it did not.
+    const std::string &Problem() const { return mProblem; }
 
     // The lock file's path, from the environment as it is now.
     static std::string LockPath();
 
 private:
     int mFd = -1;
+    std::string mProblem;
 };

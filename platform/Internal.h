@@ -5,14 +5,35 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
 
 namespace plat {
 
-// Log.cpp: the layer's diagnostic "Log.txt" in the working directory. The
-// first line of a run truncates the file; every line is flushed at once so the
-// log survives a crash.
+// Log.cpp: the layer's diagnostic "Log.txt" in the working directory.
+// OpenLog truncates it, once a process, when the start knows that no other
+// copy of the game is writing it; lines logged before that are dropped. Every
+// line is flushed at once so the log survives a crash.
+void OpenLog();
 void LogLine(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// A short line for a player at a terminal, on stderr as "tavrelline: ...".
+// It goes nowhere else: the caller logs what Log.txt should keep.
+void TellPlayer(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// DecodeBudget.cpp: how much the loads of one run may decode in all, so that
+// a folder of huge or hostile files cannot hold the start for minutes and
+// take gigabytes. Far above what the game's own files need; full again after
+// EndPlatform.
+constexpr std::uint64_t kPixelBudget = 2ull * 4096 * 4096;
+constexpr int kSoundBudgetSeconds = 20 * 60;
+// Takes the pixels of a picture about to be decoded; false, taking nothing,
+// when they would pass the budget.
+bool TakePixels(std::uint64_t pixels);
+// The frames of sound at the device's rate that the run may still decode,
+// and the taking of those decoded.
+std::uint64_t SoundFramesLeft(int rate);
+void TakeSoundFrames(std::uint64_t frames);
+void RefillDecodingBudgets();
 
 // Window.cpp
 bool IsRunning();

@@ -1,12 +1,13 @@
 #include "platform/OggDecoder.h"
 
+#include "platform/AssetFile.h"
 #include "platform/Internal.h"
 #include "platform/Mixer.h"
 #include "platform/Resampler.h"
 
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <SDL.h>
-#include <sys/stat.h>
+#include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -109,9 +110,32 @@ const char *OpenError(int code) {
     }
 }
 
+constexpr const char *kOverBudget = "the sounds of this run would pass their decoding budget";
+
+std::string Minutes(int seconds) { return std::to_string(seconds / 60) + " minutes"; }
+
+// The work of a sound is counted in frames, the more of those decoded from
+// the file and those held after conversion to the device's rate: a file's own
+// high rate buys no more decoding. This is the most a sound may take: its own
+// cap at the device's rate, or what is left of the run's budget.
+struct FrameLimit {
+    std::uint64_t frames;
+    bool byBudget;
+
+    std::string Refusal(const char *capped) const {
+        return byBudget ? kOverBudget : capped + Minutes(kMaxSoundSeconds);
+    }
+};
+
+FrameLimit LimitAt(int rate, const std::uint64_t *framesLeft) {
+    const std::uint64_t cap = static_cast<std::uint64_t>(kMaxSoundSeconds) * rate;
+    return framesLeft != nullptr && *framesLeft < cap ? FrameLimit{*framesLeft, true}
+                                                      : FrameLimit{cap, false};
+}
+
 // Every link of a chained file must share the first one's format, since the
 // whole file becomes one sound.
-std::string CheckFormat(OggVorbis_File *ogg) {
+std::string CheckFormat(OggVorbis_File *ogg, int rate, const FrameLimit &limit) {
     const vorbis_info *first = ov_info(ogg, 0);
     if (first == nullptr) {
         return "no stream information";
@@ -135,8 +159,11 @@ std::string CheckFormat(OggVorbis_File *ogg) {
     if (frames == 0) {
         return "it holds no audio";
     }
-    if (frames > static_cast<ogg_int64_t>(kMaxSoundSeconds) * first->rate) {
-        return "it lasts longer than " + std::to_string(kMaxSoundSeconds / 60) + " minutes";
+    const auto fileFrames = static_cast<std::uint64_t>(frames);
+    if (fileFrames > limit.frames ||
+        fileFrames * static_cast<std::uint64_t>(rate) / static_cast<std::uint64_t>(first->rate) >
+            limit.frames) {
+        return limit.Refusal("it lasts longer than ");
     }
     return {};
 }
@@ -159,13 +186,15 @@ std::string DecodeError(long code) {
 
 // The whole stream as the file holds it. A hole, a stretch that cannot be
 // decoded (a damaged or lost page), is left out and the rest kept: a small
-// gap is better than a silent sound.
-std::string ReadAll(OggVorbis_File *ogg, const char *path, std::vector<std::int16_t> &pcm) {
+// gap is better than a silent sound. work: the frames decoded so far or held
+// once at the mixer's rate, the more of the two.
+std::string ReadAll(OggVorbis_File *ogg, const char *path, int rate, const FrameLimit &limit,
+                    std::vector<std::int16_t> &pcm, std::uint64_t &work) {
     const vorbis_info *info = ov_info(ogg, 0);
-    const ogg_int64_t limit = static_cast<ogg_int64_t>(kMaxSoundSeconds) * info->rate;
+    const auto fileRate = static_cast<std::uint64_t>(info->rate);
     std::array<char, 16384> buffer{};
     const int bigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
-    ogg_int64_t decoded = 0;
+    std::uint64_t decoded = 0;
     int holes = 0;
     for (;;) {
         int link = 0;
@@ -181,9 +210,10 @@ std::string ReadAll(OggVorbis_File *ogg, const char *path, std::vector<std::int1
         if (got < 0) {
             return DecodeError(got);
         }
-        decoded += got / (2 * info->channels);
-        if (decoded > limit) {
-            return "it decodes to more than " + std::to_string(kMaxSoundSeconds / 60) + " minutes";
+        decoded += static_cast<std::uint64_t>(got) / (2u * static_cast<unsigned>(info->channels));
+        work = std::max(decoded, decoded * static_cast<std::uint64_t>(rate) / fileRate);
+        if (work > limit.frames) {
+            return limit.Refusal("it decodes to more than ");
         }
         const auto *from = reinterpret_cast<const std::int16_t *>(buffer.data());
         pcm.insert(pcm.end(), from, from + got / 2);
@@ -223,10 +253,11 @@ std::string ConvertChannels(const std::vector<std::int16_t> &pcm, int from, int 
 // Decodes the whole file, then brings it to the mixer's rate in one piece,
 // which keeps its length to the frame, and to the device's channels.
 std::string Decode(OggVorbis_File *ogg, const char *path, int rate, int channels,
-                   std::vector<std::int16_t> &samples) {
+                   const FrameLimit &limit, std::vector<std::int16_t> &samples,
+                   std::uint64_t &work) {
     const vorbis_info *info = ov_info(ogg, 0);
     std::vector<std::int16_t> pcm;
-    if (std::string refused = ReadAll(ogg, path, pcm); !refused.empty()) {
+    if (std::string refused = ReadAll(ogg, path, rate, limit, pcm, work); !refused.empty()) {
         return refused;
     }
     if (info->rate != rate) {
@@ -242,22 +273,22 @@ std::string Decode(OggVorbis_File *ogg, const char *path, int rate, int channels
     return ConvertChannels(pcm, info->channels, rate, channels, samples);
 }
 
-std::string Load(const char *path, int rate, int channels, std::vector<std::int16_t> &samples) {
-    if (path == nullptr || *path == '\0') {
-        return "no file name";
-    }
+std::string Load(const char *path, int rate, int channels, const std::uint64_t *framesLeft,
+                 std::vector<std::int16_t> &samples, std::uint64_t &work) {
     if (rate <= 0 || channels < 1 || channels > CMixer::kMaxChannels) {
         return "no usable device format";
     }
-    FilePtr file(std::fopen(path, "rb"));
+    std::string problem;
+    const AssetFile asset = OpenAssetFile(path, problem);
+    if (asset.fd < 0) {
+        return problem;
+    }
+    FilePtr file(fdopen(asset.fd, "rb"));
     if (!file) {
+        close(asset.fd);
         return std::strerror(errno);
     }
-    struct stat status {};
-    if (fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode)) {
-        return "not a regular file";
-    }
-    if (status.st_size == 0) {
+    if (asset.size == 0) {
         return "the file is empty";
     }
     std::array<char, 4> magic{};
@@ -265,7 +296,7 @@ std::string Load(const char *path, int rate, int channels, std::vector<std::int1
         std::memcmp(magic.data(), "OggS", magic.size()) != 0) {
         return "not an Ogg Vorbis file";
     }
-    if (!EndsWithWholePage(file.get(), status.st_size)) {
+    if (!EndsWithWholePage(file.get(), static_cast<off_t>(asset.size))) {
         return "the file is truncated (its last page is cut)";
     }
     if (fseeko(file.get(), 0, SEEK_SET) != 0) {
@@ -276,21 +307,28 @@ std::string Load(const char *path, int rate, int channels, std::vector<std::int1
     if (opened != 0) {
         return OpenError(opened);
     }
-    if (std::string refused = CheckFormat(ogg.Get()); !refused.empty()) {
+    const FrameLimit limit = LimitAt(rate, framesLeft);
+    if (std::string refused = CheckFormat(ogg.Get(), rate, limit); !refused.empty()) {
         return refused;
     }
-    return Decode(ogg.Get(), path, rate, channels, samples);
+    return Decode(ogg.Get(), path, rate, channels, limit, samples, work);
 }
 
 } // namespace
 
 bool DecodeOggFile(const char *path, int rate, int channels, std::vector<std::int16_t> &samples,
-                   std::string &reason) {
+                   std::string &reason, std::uint64_t *framesLeft) {
     samples.clear();
+    std::uint64_t work = 0;
     try {
-        reason = Load(path, rate, channels, samples);
+        reason = Load(path, rate, channels, framesLeft, samples, work);
     } catch (const std::bad_alloc &) {
         reason = "out of memory";
+    }
+    // Taken whether or not the file loads: the budget bounds the time the
+    // loads take as well as the memory they hold.
+    if (framesLeft != nullptr) {
+        *framesLeft -= std::min(*framesLeft, work);
     }
     if (!reason.empty()) {
         samples = {};

@@ -2,6 +2,7 @@
 // SDL audio callback. The callback runs on SDL's audio thread; the game's
 // calls take the device lock only to hand the mixer a small command, and
 // decode, convert and allocate before taking it.
+#include "platform/AssetFile.h"
 #include "platform/HandleSlots.h"
 #include "platform/Internal.h"
 #include "platform/Mixer.h"
@@ -138,9 +139,11 @@ void SoundStart() {
         if (OpenDevice()) {
             return;
         }
+        TellPlayer("no audio device (%s); the game plays silent", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     } else {
         LogLine("audio: the audio driver does not start: %s", SDL_GetError());
+        TellPlayer("no audio (%s); the game plays silent", SDL_GetError());
     }
     // SDL does not fall back by itself; the game then runs silent.
     if (SDL_AudioInit("dummy") == 0) {
@@ -193,12 +196,19 @@ int LoadSoundFile(const char *path, int playBuffers, int) {
     const int handle = gSoundCount < kMaxSounds ? gSoundHandles.Issue(gSoundCount) : -1;
     if (handle < 0) {
         LogLine("sound \"%s\" not loaded: already %d sounds loaded", shown, gSoundCount);
+        TellAssetNotLoaded(path, "already " + std::to_string(gSoundCount) + " sounds loaded");
         return -1;
     }
     std::vector<std::int16_t> samples;
     std::string reason;
-    if (!DecodeOggFile(path, CMixer::kRate, gMixer->Channels(), samples, reason)) {
+    const std::uint64_t budget = SoundFramesLeft(CMixer::kRate);
+    std::uint64_t left = budget;
+    const bool decoded =
+        DecodeOggFile(path, CMixer::kRate, gMixer->Channels(), samples, reason, &left);
+    TakeSoundFrames(budget - left);
+    if (!decoded) {
         LogLine("sound \"%s\" not loaded: %s", shown, reason.c_str());
+        TellAssetNotLoaded(path, reason);
         return -1;
     }
     const int slot = gSoundCount++;

@@ -1,5 +1,6 @@
 // Fonts and text. Texts arrive as Shift-JIS and are drawn through SDL_ttf in
-// a Japanese Gothic face that fontconfig finds; rendered texts are kept as
+// a Japanese Gothic face that fontconfig finds (or, lacking one, a face that
+// draws at least the Latin texts); rendered texts are kept as
 // textures (CTextCache) so that the HUD is not rasterised anew every frame.
 #include "platform/FontFinder.h"
 #include "platform/HandleSlots.h"
@@ -33,7 +34,7 @@ struct Font {
 
 struct TextState {
     bool started = false;
-    std::optional<plat::FontFile> face; // the default Japanese face
+    std::optional<plat::FontFile> face; // the default face, Japanese where there is one
     Font defaultFont;
     Font fonts[kMaxFonts];
 };
@@ -186,11 +187,18 @@ void TextStart() {
     }
     gText.started = true;
     gText.face = FindJapaneseFace(nullptr, "");
-    if (!gText.face) {
-        LogLine("font: no Japanese face found; texts will not be drawn");
+    if (gText.face) {
+        LogLine("font: %s (face %d)", gText.face->path.c_str(), gText.face->index);
+    } else if ((gText.face = FindLatinFace(nullptr))) {
+        LogLine("font: no Japanese face found; using %s (face %d) for the texts it can draw",
+                gText.face->path.c_str(), gText.face->index);
+        TellPlayer("no Japanese font found (fonts-ipafont-gothic has one); Japanese texts will "
+                   "not show");
+    } else {
+        LogLine("font: no face found; texts will not be drawn");
+        TellPlayer("no font found; the game shows no text");
         return;
     }
-    LogLine("font: %s (face %d)", gText.face->path.c_str(), gText.face->index);
     gText.defaultFont = OpenFont(*gText.face, kDefaultFontSize, 0, -1, 0);
 }
 

@@ -15,6 +15,10 @@ Uint32 ReadBackBufferPixel(int x, int y);
 // Frames shown by PresentFrame since the start.
 std::uint64_t PresentedFrames();
 
+// Times the back buffer was put in the window since the start: every frame
+// shown, and every repaint of a paused window.
+std::uint64_t ShownBackBuffers();
+
 // When the last frame was shown, on SDL's performance counter.
 std::uint64_t LastFrameTicks();
 

@@ -3,16 +3,23 @@
 #include "platform/InstanceLock.h"
 #include "platform/Internal.h"
 #include "platform/Platform.h"
+#include "platform/StartOutcome.h"
 #include "platform/VideoTesting.h"
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace {
 
 constexpr int kLargestScreen = 4096;
+// How often a paused game looks whether the terminal hung up.
+constexpr int kPausedWakeMs = 200;
 
 class CSdlPacerClock final : public IPacerClock {
 public:
@@ -44,7 +51,9 @@ struct WindowState {
     bool closed = false;
     bool focused = true;
     bool minimised = false;
+    bool paused = false;
     std::uint64_t frames = 0;
+    std::uint64_t shown = 0; // frames, and repaints of a paused window
     // For the frame rate in the log: the time between presentations, less
     // the pauses of an inactive window.
     std::uint64_t lastFrameAt = 0;
@@ -57,6 +66,90 @@ WindowState gState;
 CInstanceLock gLock;
 CSdlPacerClock gClock;
 CFramePacer gPacer(gClock, 60);
+bool gStartFailed = false;
+
+// SDL turns SIGINT and SIGTERM into a quit request; a closed terminal's
+// SIGHUP gets the same, so the game still ends through its own loop.
+volatile std::sig_atomic_t gHangUp = 0;
+bool gCatchingHangUp = false;
+struct sigaction gOldHangUp {};
+
+void OnHangUp(int) { gHangUp = 1; }
+
+void CatchHangUp() {
+    struct sigaction old {};
+    // Ignored (nohup) or handled by someone else: left as it is.
+    if (sigaction(SIGHUP, nullptr, &old) != 0 || (old.sa_flags & SA_SIGINFO) != 0 ||
+        old.sa_handler != SIG_DFL) {
+        return;
+    }
+    struct sigaction hangUp {};
+    hangUp.sa_handler = OnHangUp;
+    sigemptyset(&hangUp.sa_mask);
+    if (sigaction(SIGHUP, &hangUp, nullptr) == 0) {
+        gOldHangUp = old;
+        gCatchingHangUp = true;
+    }
+}
+
+void ReleaseHangUp() {
+    if (gCatchingHangUp) {
+        sigaction(SIGHUP, &gOldHangUp, nullptr);
+        gCatchingHangUp = false;
+    }
+    gHangUp = 0;
+}
+
+void QuitIfHungUp() {
+    if (gHangUp != 0) {
+        gHangUp = 0;
+        plat::LogLine("the terminal hung up: ending");
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
+}
+
+// Said on stderr as well as in Log.txt: the player sees no window.
+void StartFailure(const char *what, const char *why) {
+    plat::LogLine("start failed: %s (%s)", what, why);
+    plat::TellPlayer("cannot start: %s (%s)", what, why);
+}
+
+bool AskedForVideoDriver(const char *driver) {
+    const char *asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    std::string_view list = asked != nullptr ? asked : "";
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        const std::string_view name = list.substr(0, comma);
+        if (name.size() == std::strlen(driver) &&
+            SDL_strncasecmp(name.data(), driver, name.size()) == 0) {
+            return true;
+        }
+        list = comma == std::string_view::npos ? "" : list.substr(comma + 1);
+    }
+    return false;
+}
+
+// Without a display SDL quietly takes a driver that shows nothing: the game
+// would play on, unseen, holding the lock against the player's next launch.
+// Only a deliberate choice of such a driver, as the tests make, is kept.
+bool HasDisplay() {
+    const char *driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr &&
+        ((SDL_strcasecmp(driver, "offscreen") != 0 && SDL_strcasecmp(driver, "dummy") != 0) ||
+         AskedForVideoDriver(driver))) {
+        return true;
+    }
+    const char *display = std::getenv("DISPLAY");
+    if (display == nullptr || display[0] == '\0') {
+        StartFailure("no display", "DISPLAY is not set");
+    } else {
+        const std::string why = std::string("DISPLAY=") + display + " cannot be reached";
+        StartFailure("no display", why.c_str());
+    }
+    return false;
+}
 
 bool SizeUsable(int width, int height) {
     return width > 0 && height > 0 && width <= kLargestScreen && height <= kLargestScreen;
@@ -70,7 +163,7 @@ bool OpenWindow() {
     gState.window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED,
                                      SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (gState.window == nullptr) {
-        plat::LogLine("start failed: no window (%s)", SDL_GetError());
+        StartFailure("no window", SDL_GetError());
         return false;
     }
     return true;
@@ -87,7 +180,7 @@ bool OpenRenderer() {
                                              SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
     if (gState.renderer == nullptr) {
-        plat::LogLine("start failed: no renderer (%s)", SDL_GetError());
+        StartFailure("no renderer", SDL_GetError());
         return false;
     }
     SDL_RendererInfo info{};
@@ -112,6 +205,7 @@ void ShowBackBuffer() {
     SDL_RenderCopy(gState.renderer, gState.backBuffer, nullptr, nullptr);
     SDL_RenderPresent(gState.renderer);
     SDL_SetRenderTarget(gState.renderer, gState.backBuffer);
+    ++gState.shown;
 }
 
 bool OpenBackBuffer() {
@@ -119,7 +213,7 @@ bool OpenBackBuffer() {
         SDL_CreateTexture(gState.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                           gSettings.screenWidth, gSettings.screenHeight);
     if (gState.backBuffer == nullptr) {
-        plat::LogLine("start failed: no back buffer (%s)", SDL_GetError());
+        StartFailure("no back buffer", SDL_GetError());
         return false;
     }
     SDL_SetTextureBlendMode(gState.backBuffer, SDL_BLENDMODE_NONE);
@@ -159,6 +253,7 @@ void EndServices() {
     plat::SoundEnd();
     plat::TextEnd();
     plat::ImagesEnd();
+    plat::RefillDecodingBudgets();
 }
 
 void LogFrameRate() {
@@ -196,6 +291,13 @@ void HandleWindowEvent(const SDL_WindowEvent &event) {
     case SDL_WINDOWEVENT_SHOWN:
         gState.minimised = false;
         break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        // A running game repaints within a frame anyway; a paused one shows
+        // its last frame again, without moving on.
+        if (gState.paused) {
+            ShowBackBuffer();
+        }
+        break;
     default:
         break;
     }
@@ -215,14 +317,15 @@ void HandleEvent(const SDL_Event &event) {
 void WaitUntilActive() {
     plat::LogLine("window inactive: paused");
     const std::uint64_t from = SDL_GetPerformanceCounter();
+    gState.paused = true;
     SDL_Event event;
     while (!gState.closed && !Active()) {
-        if (SDL_WaitEvent(&event) == 0) {
-            plat::LogLine("waiting for window events failed (%s)", SDL_GetError());
-            break;
+        QuitIfHungUp();
+        if (SDL_WaitEventTimeout(&event, kPausedWakeMs) != 0) {
+            HandleEvent(event);
         }
-        HandleEvent(event);
     }
+    gState.paused = false;
     gState.pausedSinceLastFrame += SDL_GetPerformanceCounter() - from;
     gPacer.Reanchor();
     plat::LogLine("window %s", gState.closed ? "closed while paused" : "active again");
@@ -252,6 +355,10 @@ Uint32 ReadBackBufferPixel(int x, int y) {
 }
 
 std::uint64_t PresentedFrames() { return gState.frames; }
+
+std::uint64_t ShownBackBuffers() { return gState.shown; }
+
+bool StartFailed() { return gStartFailed; }
 
 std::uint64_t LastFrameTicks() { return gState.lastFrameAt; }
 
@@ -303,24 +410,36 @@ int StartPlatform() {
     if (gState.running) {
         return 0;
     }
+    gStartFailed = false;
+    // The lock comes first: a refused copy must not touch the running
+    // copy's log.
     if (!gLock.Acquire()) {
-        plat::LogLine("start refused: another copy of the game is running");
+        plat::TellPlayer("the game is already running");
         return -1;
+    }
+    plat::OpenLog();
+    if (!gLock.Problem().empty()) {
+        plat::LogLine("second-copy lock unusable (%s); not checking for another copy",
+                      gLock.Problem().c_str());
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        plat::LogLine("start failed: no video (%s)", SDL_GetError());
+        StartFailure("no video", SDL_GetError());
         gLock.Release();
+        gStartFailed = true;
         return -1;
     }
-    plat::LogLine("start: video driver %s", SDL_GetCurrentVideoDriver());
-    if (!OpenWindow() || !OpenRenderer() || !OpenBackBuffer()) {
+    const char *driver = SDL_GetCurrentVideoDriver();
+    plat::LogLine("start: video driver %s", driver != nullptr ? driver : "none");
+    if (!HasDisplay() || !OpenWindow() || !OpenRenderer() || !OpenBackBuffer()) {
         CloseVideo();
         SDL_Quit();
         gLock.Release();
+        gStartFailed = true;
         return -1;
     }
     gState.running = true;
     gPacer.SetRate(gSettings.refreshRate);
+    CatchHangUp();
     StartServices();
     return 0;
 }
@@ -333,6 +452,7 @@ int EndPlatform() {
     // longer than a frame.
     LogFrameRate();
     EndServices();
+    ReleaseHangUp();
     CloseVideo();
     SDL_Quit();
     gLock.Release();
@@ -367,6 +487,7 @@ int PumpWindowMessages() {
     if (!gState.running || gState.closed) {
         return -1;
     }
+    QuitIfHungUp();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         HandleEvent(event);

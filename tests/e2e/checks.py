@@ -6,6 +6,7 @@ import contextlib
 import math
 import os
 import re
+import signal
 import subprocess
 import time
 
@@ -233,16 +234,18 @@ class Other:
     shown for the length of a with block."""
 
     TITLE = "not the game"
+    FAR_OFF = "+1300+1000"
 
-    def __init__(self, suite, x):
+    def __init__(self, suite, x, geometry=FAR_OFF):
         self.suite = suite
         self.x = x
+        self.geometry = geometry
         self.process = None
         self.window = None
 
     def __enter__(self):
         self.process = self.suite.processes.start(
-            ["xmessage", "-title", self.TITLE, "-geometry", "+1300+1000", "another window"],
+            ["xmessage", "-title", self.TITLE, "-geometry", self.geometry, "another window"],
             env=self.x.env(),
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
@@ -268,25 +271,129 @@ class Other:
             lambda: self.x.run("xdotool", "getwindowfocus").strip() == self.window, 5)
         expect(focused, "the other window did not get the focus")
 
+    def move_to(self, left, top):
+        """Moves the window there, above the others."""
+        self.x.run("xdotool", "windowmove", self.window, str(left), str(top),
+                   "windowraise", self.window)
+
+
+def uncovered_pause_shows_its_frame(suite, x):
+    """A paused window, covered by another and uncovered again, shows its last
+    frame again rather than what covered it."""
+    with Other(suite, x, geometry="420x320" + Other.FAR_OFF) as other:
+        with started_on_title(suite, x, "uncover") as game:
+            other.take_focus()
+            expect(wait_until(lambda: "paused" in game.log(), 3), "the game did not pause")
+            left, top = place_of(x, game.window)
+
+            def on_screen():
+                return pictures.grab_screen(x.display).crop(left, top, left + 640, top + 480)
+
+            other.move_to(left + 100, top + 80)
+            covered = wait_until(lambda: not suite.looks.shows(on_screen(), "title.png", 0.99), 3)
+            expect(covered, "the other window never covered the game's")
+            other.move_to(1300, 1000)
+            uncovered = wait_until(lambda: suite.looks.shows(on_screen(), "title.png", 0.99), 2)
+            if not uncovered:
+                game.keep(on_screen(), "uncovered while paused")
+            expect(uncovered, "the title was not shown again once uncovered")
+            expect("active again" not in game.log(), "the game was no longer paused")
+            game.focus()
+            delete_ends_with_0(game, "after being uncovered")
+
+
+def place_of(x, window):
+    """The top-left corner of the window's client area on the screen."""
+    info = x.run("xwininfo", "-id", window)
+    return (int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1)),
+            int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1)))
+
 
 # --------------------------------------------------------------- exits
 
 
 def second_copy_exits_at_once(suite, x):
+    """A second copy started in the first one's folder says why it leaves and
+    leaves the first one's Log.txt as it was."""
     looks = suite.looks
     with started_on_title(suite, x, "first copy") as first:
-        with Game(suite, x, "second copy", suite.workdir(x, "second copy")) as second:
+        log = first.log()
+        with Game(suite, x, "second copy", first.workdir) as second:
             second.start()
             code = second.exit_code(timeout=2)
             expect(code == 0, f"the second copy ended with code {code}, not 0")
             windows = x.run("xdotool", "search", "--name", "^Tavrelline$").split()
             expect(windows == [first.window], f"windows titled Tavrelline: {windows}")
+            expect(second.told() == ["tavrelline: the game is already running"],
+                   f"the second copy said {second.said()!r}")
         expect(first.running(), "the first copy ended when the second started")
+        expect(first.log().startswith(log), "the second copy changed the first one's Log.txt")
         first.focus()
         first.press("h")
         first.wait_shot(lambda s: looks.title_hard_label(s)[0] >= 15,
                         "the first copy answering H after the second left")
         delete_ends_with_0(first, "on the first copy")
+        whole = first.log()
+        expect(whole.startswith(log) and "\0" not in whole and "end:" in whole,
+               f"the first copy's Log.txt is not whole:\n{whole!r}")
+
+
+def no_display_fails_and_says_so(suite, x):
+    """With no display the game does not play on unseen: it ends at once,
+    with a line on the terminal and a non-zero exit code."""
+    dead = next(n for n in range(90, 200) if not os.path.exists(f"/tmp/.X11-unix/X{n}"))
+    for display, why in ((None, "DISPLAY is not set"), (f":{dead}", "cannot be reached")):
+        label = f"display {display or 'unset'}"
+        with Game(suite, x, label, suite.workdir(x, label)) as game:
+            env = {key: value for key, value in game.env().items() if key != "DISPLAY"}
+            if display is not None:
+                env["DISPLAY"] = display
+            game.start(env)
+            code = game.exit_code(timeout=5)
+            took = time.monotonic() - game.started_at
+            expect(code != 0, f"{label}: exit code 0")
+            told = game.told()
+            expect(len(told) == 1 and "tavrelline: cannot start: no display" in told[0]
+                   and why in told[0], f"{label}: the game said {game.said()!r}")
+            expect("not loaded" not in game.log(), f"{label}: Log.txt has a line for each asset")
+            suite.figure(x, f"{label}: from start to exit", took, "s")
+
+
+def hang_up_ends_cleanly(suite, x):
+    """A closed terminal (SIGHUP) ends the game as SIGTERM does: through its
+    own loop, with its end line, and exit code 0."""
+    with started_on_title(suite, x, "hang-up") as game:
+        game.process.send_signal(signal.SIGHUP)
+        code = game.exit_code()
+        expect(code == 0, f"after SIGHUP: exit code {code}, not 0")
+        expect(re.search(r"end: \d+ frames", game.log()), "Log.txt has no end line")
+
+
+def log_txt_that_is_not_a_plain_file(suite, x):
+    """A Log.txt that is a link or a FIFO is left alone: the game plays
+    without a log, says so once, and writes through no link."""
+    for kind in ("link", "dangling link", "FIFO"):
+        label = f"log as a {kind}"
+        workdir = suite.workdir(x, label)
+        log = os.path.join(workdir, "Log.txt")
+        target = os.path.join(workdir, "the player's file")
+        if kind == "link":
+            with open(target, "w") as keep:
+                keep.write("the player's own words\n")
+        if kind == "FIFO":
+            os.mkfifo(log)
+        else:
+            os.symlink(target, log)
+        what = "is a link" if "link" in kind else "is not a plain file"
+        with started_on_title(suite, x, label, workdir) as game:
+            expect(game.told() == [f"tavrelline: Log.txt {what}; running without a log"],
+                   f"{label}: the game said {game.said()!r}")
+            delete_ends_with_0(game, label)
+        if kind == "link":
+            with open(target) as kept:
+                expect(kept.read() == "the player's own words\n", "the link's target was written")
+        elif kind == "dangling link":
+            expect(not os.path.exists(target), "the dangling link's target was made")
 
 
 def closing_the_window_exits_0(suite, x):
@@ -309,6 +416,9 @@ def missing_image_folder(suite, x):
         expect(log is not None, "Log.txt does not name the missing images")
         unnamed = [name for name in suite.image_files if f"image/{name}" not in log]
         expect(not unnamed, f"Log.txt does not name {unnamed}")
+        told = game.told()
+        expect(len(told) == 1 and f"no folder image/ in {workdir}" in told[0],
+               f"the game said {told} of the missing folder, not one line")
         # Nothing on the screen tells that the game reads keys yet.
         music_started(game)
         game.focus()

@@ -25,13 +25,19 @@ EVERY_SERVER = [
     checks.title_window_music_and_hard,
     checks.play_screen_arrows_escape_delete,
     checks.inactive_window_pauses,
+    checks.uncovered_pause_shows_its_frame,
     checks.second_copy_exits_at_once,
     checks.missing_image_folder,
     checks.truncated_strip,
 ]
 WITH_WM_ONLY = [checks.closing_the_window_exits_0]
-# What the game plays does not depend on a window manager: one server will do.
-BARE_ONLY = [checks.busy_round_never_clips]
+# What the window manager changes nothing in: one server will do.
+FIRST_SERVER_ONLY = [
+    checks.busy_round_never_clips,
+    checks.no_display_fails_and_says_so,
+    checks.hang_up_ends_cleanly,
+    checks.log_txt_that_is_not_a_plain_file,
+]
 
 
 class Suite:
@@ -162,8 +168,11 @@ def run_all(suite, servers):
     for x in servers:
         # A result is left by Delete on one server and by Enter on the other.
         suite.run(x, checks.whole_play, x.with_wm)
-        for check in EVERY_SERVER + (WITH_WM_ONLY if x.with_wm else BARE_ONLY):
+        for check in EVERY_SERVER + (WITH_WM_ONLY if x.with_wm else []):
             suite.run(x, check)
+        if x is servers[0]:
+            for check in FIRST_SERVER_ONLY:
+                suite.run(x, check)
         suite.run(x, checks.bare_sdl_cpu)
 
 

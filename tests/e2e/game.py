@@ -1,6 +1,6 @@
 """One run of the real game: its working folder, its window, real key presses
-through the X server, screenshots, its exit code, its Log.txt and the sound it
-played."""
+through the X server, screenshots, its exit code, what it said on the
+terminal, its Log.txt and the sound it played."""
 
 import array
 import os
@@ -30,6 +30,8 @@ class Game:
         self.started_at = None
         self.window = None
         self.audio_file = os.path.join(workdir, "audio.raw")
+        # Two copies may share a folder: each keeps its terminal output apart.
+        self.output_file = os.path.join(workdir, self.slug("output") + ".txt")
 
     def __enter__(self):
         return self
@@ -38,8 +40,10 @@ class Game:
         if self.process is not None:
             self.suite.processes.stop(self.process)
         log = os.path.join(self.workdir, "Log.txt")
-        if os.path.exists(log):
+        if os.path.isfile(log) and not os.path.islink(log):
             shutil.copy(log, os.path.join(self.suite.artifacts, self.slug("Log.txt")))
+        if os.path.exists(self.output_file):
+            shutil.copy(self.output_file, self.suite.artifacts)
 
     # ---------------------------------------------------------------- process
 
@@ -50,11 +54,11 @@ class Game:
                    SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=self.audio_file)
         return env
 
-    def start(self):
-        out = open(os.path.join(self.workdir, "output.txt"), "wb")
+    def start(self, env=None):
+        out = open(self.output_file, "wb")
         self.started_at = time.monotonic()
         self.process = self.suite.processes.start(
-            [self.suite.game], cwd=self.workdir, env=self.env(), stdout=out,
+            [self.suite.game], cwd=self.workdir, env=env or self.env(), stdout=out,
             stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
 
     def exit_code(self, timeout=5.0):
@@ -137,6 +141,18 @@ class Game:
         return pressed_at
 
     # ---------------------------------------------------------------- files
+
+    def said(self):
+        """What the game has written on its terminal so far."""
+        try:
+            with open(self.output_file, encoding="utf-8", errors="replace") as output:
+                return output.read()
+        except FileNotFoundError:
+            return ""
+
+    def told(self):
+        """The game's own lines on its terminal, without SDL's."""
+        return [line for line in self.said().splitlines() if line.startswith("tavrelline: ")]
 
     def log(self):
         try:

@@ -56,7 +56,17 @@ def _chunk(out, kind, data):
 def grab_window(display, window):
     """The client area of an X window as the X server holds it now, or None when
     the window is gone."""
-    done = subprocess.run(["xwd", "-silent", "-id", str(window)], env={"DISPLAY": display},
+    return _xwd(display, "-id", str(window))
+
+
+def grab_screen(display):
+    """The whole screen as it shows, windows over windows: what a window's own
+    contents, which the server may keep apart, do not tell."""
+    return _xwd(display, "-root")
+
+
+def _xwd(display, *which):
+    done = subprocess.run(["xwd", "-silent", *which], env={"DISPLAY": display},
                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=10)
     if done.returncode != 0 or len(done.stdout) < 100:
         return None
@@ -68,24 +78,28 @@ def parse_xwd(data):
     (header_size, _version, pixmap_format, _depth, width, height, _xoffset, byte_order,
      _unit, _bit_order, _pad, bits_per_pixel, bytes_per_line, _visual, red_mask, green_mask,
      blue_mask, _bits_rgb, _entries, colours) = header[:20]
-    if pixmap_format != 2 or bits_per_pixel != 32:
+    # A window of the game's own visual has 32 bits a pixel, the whole screen
+    # 24 packed.
+    if pixmap_format != 2 or bits_per_pixel not in (24, 32):
         raise ValueError("screenshot in a pixel format the suite does not read "
                          f"(format {pixmap_format}, {bits_per_pixel} bits a pixel)")
+    size = bits_per_pixel // 8
     start = header_size + colours * 12
     pixels = data[start:start + bytes_per_line * height]
-    offsets = [_byte_of_mask(mask, byte_order) for mask in (red_mask, green_mask, blue_mask)]
+    offsets = [_byte_of_mask(mask, byte_order, size)
+               for mask in (red_mask, green_mask, blue_mask)]
     rgb = bytearray(width * height * 3)
     for y in range(height):
-        row = pixels[y * bytes_per_line:y * bytes_per_line + width * 4]
+        row = pixels[y * bytes_per_line:y * bytes_per_line + width * size]
         for channel, offset in enumerate(offsets):
-            rgb[y * width * 3 + channel:(y + 1) * width * 3:3] = row[offset::4]
+            rgb[y * width * 3 + channel:(y + 1) * width * 3:3] = row[offset::size]
     return Picture(width, height, rgb)
 
 
-def _byte_of_mask(mask, byte_order):
+def _byte_of_mask(mask, byte_order, size):
     shift = (mask & -mask).bit_length() - 1
     index = shift // 8
-    return index if byte_order == 0 else 3 - index
+    return index if byte_order == 0 else size - 1 - index
 
 
 # --------------------------------------------------------------------------

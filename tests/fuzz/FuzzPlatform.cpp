@@ -1,5 +1,6 @@
 #include "tests/fuzz/FuzzPlatform.h"
 
+#include "platform/Internal.h"
 #include "platform/Platform.h"
 
 #include <cstdio>
@@ -38,6 +39,9 @@ void RestartPlatform() {
 }
 
 const std::string &WriteInput(const std::uint8_t *data, std::size_t size, const char *extension) {
+    // Each input is as a run of its own to the decoding budgets, which a
+    // fuzzer's endless loads would otherwise soon use up.
+    plat::RefillDecodingBudgets();
     static std::string path;
     path = ScratchDirectory() + "/input" + extension;
     std::FILE *file = std::fopen(path.c_str(), "wb");

@@ -20,7 +20,7 @@ void Start();
 void RestartPlatform();
 
 // Writes the input to this process's scratch file with the given extension
-// and returns its path.
+// and returns its path. The input gets the decoding budgets of a fresh start.
 const std::string &WriteInput(const std::uint8_t *data, std::size_t size, const char *extension);
 
 } // namespace fuzz

@@ -1,7 +1,7 @@
 // A player's copy of the game can have any asset missing, cut short or
-// replaced by something else. Each one must load as a failed handle, say why
-// in Log.txt under its own name, and leave the game running: every use of the
-// failed handle does nothing and frames keep coming.
+// replaced by something else. Each one must load as a failed handle at once,
+// say why in Log.txt under its own name, and leave the game running: every
+// use of the failed handle does nothing and frames keep coming.
 #include "platform/Platform.h"
 #include "platform/VideoTesting.h"
 
@@ -12,12 +12,19 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,6 +34,9 @@ const std::string kDir = "bad-assets/";
 
 // How the game loads each kind of asset.
 enum class Kind { Image, Strip, Sound };
+
+// What stands at the asset's path.
+enum class Form { Missing, File, Fifo, Folder, Device };
 
 Bytes ReadBytes(const std::string &path) {
     std::ifstream file(path, std::ios::binary);
@@ -82,7 +92,7 @@ struct BadAsset {
     Kind kind;
     std::string name;
     Bytes bytes;
-    bool written; // false: the file is missing
+    Form form;
     // Besides the file's name, the log line must give this detail.
     const char *detail = "";
 };
@@ -94,28 +104,83 @@ std::vector<BadAsset> BadAssets() {
     // in a moment.
     const fixture::ToneToEncode tooLong{1, 2000, (10 * 60 + 1) * 2000, 0.0f};
     return {
-        {"missing image", Kind::Image, "missing.png", {}, false},
-        {"missing strip", Kind::Strip, "missing_strip.png", {}, false},
-        {"missing sound", Kind::Sound, "missing.ogg", {}, false},
-        {"empty image", Kind::Image, "empty.png", {}, true},
-        {"empty strip", Kind::Strip, "empty_strip.png", {}, true},
-        {"zero-length sound", Kind::Sound, "empty.ogg", {}, true},
-        {"truncated image", Kind::Image, "half.png", FirstHalf(png), true},
-        {"truncated strip", Kind::Strip, "half_strip.png", FirstHalf(Png(128, 64)), true},
-        {"truncated sound", Kind::Sound, "half.ogg", FirstHalf(ogg), true},
-        {"sound named as an image", Kind::Image, "sound.png", ogg, true},
-        {"sound named as a strip", Kind::Strip, "sound_strip.png", ogg, true},
-        {"image named as a sound", Kind::Sound, "image.ogg", png, true},
-        {"strip of one 64 x 64 cell", Kind::Strip, "one_cell.png", png, true},
-        {"strip of 100 x 30", Kind::Strip, "small_strip.png", Png(100, 30), true},
-        {"image claiming 5000 x 5000", Kind::Image, "huge.png", PngHeaderClaiming(5000, 5000), true,
-         "5000"},
+        {"missing image", Kind::Image, "missing.png", {}, Form::Missing},
+        {"missing strip", Kind::Strip, "missing_strip.png", {}, Form::Missing},
+        {"missing sound", Kind::Sound, "missing.ogg", {}, Form::Missing},
+        {"empty image", Kind::Image, "empty.png", {}, Form::File},
+        {"empty strip", Kind::Strip, "empty_strip.png", {}, Form::File},
+        {"zero-length sound", Kind::Sound, "empty.ogg", {}, Form::File},
+        {"truncated image", Kind::Image, "half.png", FirstHalf(png), Form::File},
+        {"truncated strip", Kind::Strip, "half_strip.png", FirstHalf(Png(128, 64)), Form::File},
+        {"truncated sound", Kind::Sound, "half.ogg", FirstHalf(ogg), Form::File},
+        {"sound named as an image", Kind::Image, "sound.png", ogg, Form::File},
+        {"sound named as a strip", Kind::Strip, "sound_strip.png", ogg, Form::File},
+        {"image named as a sound", Kind::Sound, "image.ogg", png, Form::File},
+        {"strip of one 64 x 64 cell", Kind::Strip, "one_cell.png", png, Form::File},
+        {"strip of 100 x 30", Kind::Strip, "small_strip.png", Png(100, 30), Form::File},
+        {"image claiming 5000 x 5000", Kind::Image, "huge.png", PngHeaderClaiming(5000, 5000),
+         Form::File, "5000"},
         {"strip claiming 8192 x 64", Kind::Strip, "huge_strip.png", PngHeaderClaiming(8192, 64),
-         true, "8192"},
+         Form::File, "8192"},
         {"sound of over ten minutes", Kind::Sound, "too_long.ogg", fixture::EncodeOgg(tooLong),
-         true, "minutes"},
+         Form::File, "minutes"},
+        // Opening any of these for reading would wait for a writer for good.
+        {"FIFO as an image", Kind::Image, "fifo.png", {}, Form::Fifo, "FIFO"},
+        {"FIFO as a strip", Kind::Strip, "fifo_strip.png", {}, Form::Fifo, "FIFO"},
+        {"FIFO as a sound", Kind::Sound, "fifo.ogg", {}, Form::Fifo, "FIFO"},
+        {"folder as an image", Kind::Image, "folder.png", {}, Form::Folder, "folder"},
+        {"folder as a sound", Kind::Sound, "folder.ogg", {}, Form::Folder, "folder"},
+        {"endless device as an image", Kind::Image, "zero.png", {}, Form::Device, "device"},
+        {"endless device as a sound", Kind::Sound, "zero.ogg", {}, Form::Device, "device"},
     };
 }
+
+void Put(const BadAsset &asset, const std::string &path) {
+    std::filesystem::remove_all(path);
+    switch (asset.form) {
+    case Form::Missing:
+        break;
+    case Form::File:
+        fixture::WriteBytes(path, asset.bytes);
+        break;
+    case Form::Fifo:
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        break;
+    case Form::Folder:
+        std::filesystem::create_directory(path);
+        break;
+    case Form::Device:
+        std::filesystem::create_symlink("/dev/zero", path);
+        break;
+    }
+}
+
+// Should a load wait on a FIFO after all, a writer comes after a while and
+// lets it go, so that the test fails on the time taken rather than hanging.
+class CFifoWatchdog {
+public:
+    explicit CFifoWatchdog(std::string path)
+        : mThread([this, path = std::move(path)] {
+              for (int i = 0; i < 300 && !mDone; ++i) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              }
+              // Succeeds only with a reader waiting at the other end.
+              const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+              if (fd >= 0) {
+                  close(fd);
+              }
+          }) {}
+    ~CFifoWatchdog() {
+        mDone = true;
+        mThread.join();
+    }
+    CFifoWatchdog(const CFifoWatchdog &) = delete;
+    CFifoWatchdog &operator=(const CFifoWatchdog &) = delete;
+
+private:
+    std::atomic<bool> mDone{false};
+    std::thread mThread;
+};
 
 // Loads the file as the game does and returns the handles it was given.
 std::vector<int> Load(Kind kind, const std::string &path) {
@@ -163,12 +228,17 @@ TEST_F(BadAssetsTest, EachGivesAFailedHandleALogLineAndTheGameRunsOn) {
     for (const BadAsset &asset : BadAssets()) {
         SCOPED_TRACE(asset.what);
         const std::string path = kDir + asset.name;
-        std::remove(path.c_str());
-        if (asset.written) {
-            fixture::WriteBytes(path, asset.bytes);
-        }
+        Put(asset, path);
 
-        const std::vector<int> handles = Load(asset.kind, path);
+        const auto start = std::chrono::steady_clock::now();
+        std::vector<int> handles;
+        {
+            const CFifoWatchdog watchdog(path);
+            handles = Load(asset.kind, path);
+        }
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                  1.0)
+            << "the load waited";
         const std::string line = LastLogLine(path);
         EXPECT_NE(line, "") << "Log.txt does not name " << path;
         EXPECT_NE(line.find(asset.detail), std::string::npos) << line;

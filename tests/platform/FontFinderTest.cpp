@@ -1,8 +1,13 @@
 #include "platform/FontFinder.h"
+#include "platform/Internal.h"
+#include "platform/Platform.h"
+#include "tests/platform/GameWindow.h"
+#include "tests/platform/LogFile.h"
 
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -129,6 +134,55 @@ TEST(FontFinder, ChecksGlyphsNotNames) {
     EXPECT_FALSE(plat::HasJapaneseGlyphs({notAFont.string(), 0}));
     EXPECT_FALSE(plat::HasJapaneseGlyphs({"/nonexistent/font.ttf", 0}));
     fs::remove(notAFont);
+}
+
+TEST(FontFinder, WithoutJapaneseFacesALatinFaceStandsIn) {
+    const std::string latin = LatinOnlyFace().file;
+    if (latin.empty()) {
+        GTEST_SKIP() << "no Latin-only font on this machine";
+    }
+    const FontFolder onlyLatin({latin});
+    const auto face = plat::FindLatinFace(onlyLatin.Config());
+    ASSERT_TRUE(face.has_value());
+    EXPECT_EQ(fs::path(face->path).filename(), fs::path(latin).filename());
+    const FontFolder none({});
+    EXPECT_FALSE(plat::FindLatinFace(none.Config()).has_value());
+}
+
+// On such a machine the timer's digits and "HARD" still show, and the log
+// and the terminal say what stood in.
+TEST(FontFinder, TheGameDrawsItsLatinTextsWithoutAJapaneseFace) {
+    const std::string latin = LatinOnlyFace().file;
+    if (latin.empty()) {
+        GTEST_SKIP() << "no Latin-only font on this machine";
+    }
+    const FontFolder onlyLatin({latin});
+    FcConfig *machine = FcConfigReference(nullptr);
+    FcConfigSetCurrent(onlyLatin.Config());
+
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(StartGameWindow());
+    const std::string said = testing::internal::GetCapturedStderr();
+    const int font = CreateFontToHandle(nullptr, 28, 0, -1, -1, -1, 0, -1);
+    EXPECT_GE(font, 1);
+    EXPECT_EQ(DrawTextFormatWithFont(0, 0, PackColor(255, 255, 255), font, "%d", 29), 0);
+    EXPECT_EQ(DrawTextFormat(0, 40, PackColor(255, 0, 0), "HARD"), 0);
+    std::vector<Uint32> pixels(200 * 60);
+    const SDL_Rect area{0, 0, 200, 60};
+    ASSERT_EQ(SDL_RenderReadPixels(plat::Renderer(), &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                   200 * 4),
+              0);
+    const auto inked = [&](int top, int bottom, Uint32 colour) {
+        return std::count(pixels.begin() + top * 200, pixels.begin() + bottom * 200, colour);
+    };
+    EXPECT_GT(inked(0, 40, 0xFFFFFFFFu), 20) << "no timer digits";
+    EXPECT_GT(inked(40, 60, 0xFFFF0000u), 20) << "no HARD";
+    EndPlatform();
+    FcConfigSetCurrent(machine);
+    FcConfigDestroy(machine);
+
+    EXPECT_NE(LastLogLine("no Japanese face found; using "), "");
+    EXPECT_NE(said.find("tavrelline: no Japanese font found"), std::string::npos) << said;
 }
 
 // What the game gets on a Debian machine with the project's packages.

@@ -302,6 +302,29 @@ TEST_F(ImagesTest, ImagesOverTheSizeLimitAreRefusedBeforeDecoding) {
     }
 }
 
+// Fifteen pictures of the largest size once held the start for most of a
+// minute. A run decodes two of them at most; after that every picture is
+// refused before decoding, until the platform starts again.
+TEST_F(ImagesTest, PicturesPastTheRunsBudgetAreRefusedUntilTheNextStart) {
+    const std::string largest = Solid("largest.png", 4096, 4096, kRed);
+    const std::string small = Solid("small.png", 128, 64, kRed);
+    ASSERT_GT(LoadImageFile(largest.c_str(), 0), 0);
+    ASSERT_GT(LoadImageFile(largest.c_str(), 0), 0);
+    for (const std::string &path : {largest, small}) {
+        const Uint64 start = SDL_GetTicks64();
+        EXPECT_EQ(LoadImageFile(path.c_str(), 0), -1) << path;
+        EXPECT_LT(SDL_GetTicks64() - start, 100u) << path;
+        EXPECT_NE(LastLogLine(path).find("budget"), std::string::npos) << path;
+    }
+    int cells[2] = {0, 0};
+    EXPECT_EQ(LoadImageCells(small.c_str(), 2, 2, 1, 64, 64, cells, 0), -1);
+
+    EndPlatform();
+    ASSERT_EQ(StartPlatform(), 0);
+    EXPECT_GT(LoadImageFile(largest.c_str(), 0), 0);
+    EXPECT_EQ(LoadImageCells(small.c_str(), 2, 2, 1, 64, 64, cells, 0), 0);
+}
+
 TEST_F(ImagesTest, InvalidHandlesAreNoOps) {
     const int handle = LoadImageFile(Solid("red.png", 4, 4, kRed).c_str(), 0);
     ASSERT_GT(handle, 0);

@@ -4,8 +4,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,4 +98,41 @@ TEST_F(InstanceLockTest, ALinkPlantedAtThePathIsNotFollowed) {
     lock.Acquire();
     EXPECT_FALSE(std::filesystem::exists(target));
     std::filesystem::remove(mDir + "/tavrelline.lock");
+}
+
+// In the shared temporary directory another user can leave anything at the
+// path. A FIFO must not block the start, and a file of theirs, which they
+// could keep locked, must not keep the player's game from starting.
+TEST_F(InstanceLockTest, AnythingButAPlainFileOfTheUsersOwnIsUnusable) {
+    const std::string path = mDir + "/tavrelline.lock";
+    struct Case {
+        const char *what;
+        bool (*plant)(const std::string &path);
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::string &at) { return mkfifo(at.c_str(), 0666) == 0; }},
+        {"a folder", [](const std::string &at) { return std::filesystem::create_directory(at); }},
+        {"another user's file",
+         [](const std::string &at) {
+             // Only root can give a file away.
+             std::ofstream(at).close();
+             return chown(at.c_str(), getuid() + 1, static_cast<gid_t>(-1)) == 0;
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(path);
+        if (!c.plant(path)) {
+            continue;
+        }
+        CInstanceLock lock;
+        EXPECT_TRUE(lock.Acquire());
+        EXPECT_FALSE(lock.IsHeld());
+        EXPECT_NE(lock.Problem(), "");
+    }
+    std::filesystem::remove_all(path);
+    CInstanceLock lock;
+    EXPECT_TRUE(lock.Acquire());
+    EXPECT_TRUE(lock.IsHeld());
+    EXPECT_EQ(lock.Problem(), "");
 }

@@ -249,3 +249,46 @@ TEST(OggDecoder, TheLengthLimitLiesAtTenMinutes) {
         EXPECT_EQ(samples.size(), c.loads ? static_cast<std::size_t>(c.frames) : 0u);
     }
 }
+
+// The cap counts frames at the device's rate, or the frames read from the
+// file where those are more: a file of a higher rate than the device's buys
+// no more decoding.
+TEST(OggDecoder, TheLengthLimitCountsFramesAtTheDevicesRate) {
+    struct Case {
+        long fileRate;
+        long seconds;
+        int deviceRate;
+        bool loads;
+    };
+    const Case cases[] = {
+        {2000, 600, 4000, true},  // ten minutes, held at twice the file's rate
+        {4000, 299, 2000, true},  // read at twice the device's rate
+        {4000, 301, 2000, false}, // more than ten minutes of the device's frames read
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.fileRate) + " Hz for " + std::to_string(c.seconds) + " s");
+        const std::string path =
+            fixture::WriteOgg("decoder_rates.ogg", {1, c.fileRate, c.seconds * c.fileRate, 0.0f});
+        std::vector<std::int16_t> samples;
+        std::string reason;
+        EXPECT_EQ(plat::DecodeOggFile(path.c_str(), c.deviceRate, 1, samples, reason), c.loads)
+            << reason;
+        if (!c.loads) {
+            EXPECT_NE(reason.find("10 minutes"), std::string::npos) << reason;
+        }
+    }
+}
+
+TEST(OggDecoder, WhatTheRunsBudgetLeavesBoundsTheSound) {
+    const std::string path = fixture::WriteOgg("decoder_budget.ogg", {1, 2000, 2000});
+    std::vector<std::int16_t> samples;
+    std::string reason;
+    std::uint64_t left = 1999;
+    EXPECT_FALSE(plat::DecodeOggFile(path.c_str(), 2000, 1, samples, reason, &left));
+    EXPECT_NE(reason.find("budget"), std::string::npos) << reason;
+    EXPECT_EQ(left, 1999u) << "refused before decoding";
+
+    left = 5000;
+    ASSERT_TRUE(plat::DecodeOggFile(path.c_str(), 2000, 1, samples, reason, &left)) << reason;
+    EXPECT_EQ(left, 3000u);
+}

@@ -19,8 +19,17 @@ std::string ValidPng() {
     return path;
 }
 
-// Everything the window and image services offer, while nothing runs.
+std::uintmax_t LogSize() {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size("Log.txt", error);
+    return error ? 0 : size;
+}
+
+// Everything the window and image services offer, while nothing runs. The
+// game loads every asset at a platform that failed to start: that must not
+// fill the log with a line for each.
 void ExpectWindowAndImagesInert() {
+    const std::uintmax_t logSize = LogSize();
     EXPECT_FALSE(plat::IsRunning());
     EXPECT_EQ(plat::Renderer(), nullptr);
     EXPECT_EQ(plat::Window(), nullptr);
@@ -45,6 +54,8 @@ void ExpectWindowAndImagesInert() {
     EXPECT_EQ(DrawBoxArea(0, 0, 10, 10, PackColor(255, 0, 0), 1), -1);
     EXPECT_EQ(SelectBlend(1, 150), -1);
     EXPECT_EQ(plat::BlendAlpha(), 255);
+    EXPECT_EQ(LoadSoundFile("not-running/missing.ogg", 3, -1), -1);
+    EXPECT_EQ(LogSize(), logSize);
     EXPECT_EQ(EndPlatform(), 0);
 }
 

@@ -245,19 +245,22 @@ TEST_F(TextTest, TheFontTableIsBounded) {
 
 TEST_F(TextTest, LogNamesTheFontFile) { EXPECT_NE(LastLogLine("font: /"), ""); }
 
-// A machine without a Japanese face: text is left out and the game goes on.
+// A machine without any face: text is left out and the game goes on.
 TEST(TextWithoutFont, DrawsNothingAndSaysSo) {
     FcConfig *machine = FcConfigReference(nullptr);
     FcConfig *empty = FcConfigCreate();
     FcConfigSetCurrent(empty);
     FcConfigDestroy(empty); // now held as the current setup only
 
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(StartGameWindow());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("tavrelline: no font found"), std::string::npos) << said;
     EXPECT_EQ(CreateFontToHandle(nullptr, 28, 0, -1, -1, -1, 0, -1), -1);
     EXPECT_EQ(DrawTextFormat(10, 10, PackColor(255, 255, 255), "HARD"), -1);
     EXPECT_EQ(DrawTextFormatWithFont(10, 10, PackColor(255, 255, 255), 1, "HARD"), -1);
     EXPECT_EQ(InkOnFrame().pixels, 0);
-    EXPECT_NE(LastLogLine("no Japanese face found"), "");
+    EXPECT_NE(LastLogLine("no face found"), "");
     EndPlatform();
 
     FcConfigSetCurrent(machine);

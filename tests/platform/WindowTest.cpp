@@ -1,6 +1,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/Internal.h"
 #include "platform/Platform.h"
+#include "platform/StartOutcome.h"
 #include "platform/VideoTesting.h"
 #include "tests/platform/GameWindow.h"
 #include "tests/platform/LogFile.h"
@@ -8,9 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -183,6 +191,46 @@ TEST_F(WindowTest, AfterAPauseTheNextFrameIsShownAtOnce) {
     EXPECT_GE(Seconds(std::chrono::steady_clock::now() - start), 3.0 / 60.0 - 0.002);
 }
 
+// Uncovered while paused, the window shows its last frame again, and nothing
+// moves on.
+TEST_F(WindowTest, APausedWindowShowsItsLastFrameAgainWhenExposed) {
+    ASSERT_EQ(PresentFrame(), 0);
+    ASSERT_EQ(PumpWindowMessages(), 0);
+    const std::uint64_t frames = plat::PresentedFrames();
+    const std::uint64_t shown = plat::ShownBackBuffers();
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    std::thread uncover([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    });
+    ASSERT_EQ(PumpWindowMessages(), 0);
+    uncover.join();
+    EXPECT_EQ(plat::ShownBackBuffers(), shown + 1);
+    EXPECT_EQ(plat::PresentedFrames(), frames);
+}
+
+// A closed terminal ends the game through its own loop, as SIGTERM does, so
+// that it still ends the platform and writes its end line; a paused game too.
+TEST_F(WindowTest, AHangUpEndsTheGameAsAQuitRequestDoes) {
+    ASSERT_EQ(PumpWindowMessages(), 0);
+    std::raise(SIGHUP);
+    EXPECT_EQ(PumpWindowMessages(), -1);
+    EXPECT_EQ(PresentFrame(), -1);
+    EXPECT_NE(LastLogLine("hung up"), "");
+}
+
+TEST_F(WindowTest, AHangUpEndsAPause) {
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    std::thread hangUp([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        kill(getpid(), SIGHUP);
+    });
+    EXPECT_EQ(PumpWindowMessages(), -1);
+    hangUp.join();
+}
+
 TEST_F(WindowTest, EndLineGivesTheFramesAndTheTimeTheyWereShown) {
     for (int i = 0; i < 30; ++i) {
         ASSERT_EQ(PresentFrame(), 0);
@@ -235,17 +283,22 @@ TEST(WindowLifecycle, StartsAndEndsManyTimes) {
     }
 }
 
-TEST(WindowLifecycle, ASecondCopyIsRefusedWithoutAWindow) {
+TEST(WindowLifecycle, ASecondCopyIsRefusedWithoutAWindowOrALogLine) {
     CInstanceLock otherCopy;
     ASSERT_TRUE(otherCopy.Acquire());
     ASSERT_TRUE(otherCopy.IsHeld());
+    const auto logSize = std::filesystem::file_size("Log.txt");
+    testing::internal::CaptureStderr();
     EXPECT_EQ(StartPlatform(), -1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "tavrelline: the game is already running\n");
+    EXPECT_EQ(std::filesystem::file_size("Log.txt"), logSize) << "the other copy's log was written";
+    EXPECT_FALSE(plat::StartFailed()) << "a refused copy is no failure";
     EXPECT_FALSE(plat::IsRunning());
     EXPECT_EQ(plat::Window(), nullptr);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
     EXPECT_EQ(PresentFrame(), -1);
     EXPECT_EQ(PumpWindowMessages(), -1);
-    EXPECT_NE(LastLogLine("another copy"), "");
 
     otherCopy.Release();
     EXPECT_EQ(StartPlatform(), 0);
@@ -253,6 +306,54 @@ TEST(WindowLifecycle, ASecondCopyIsRefusedWithoutAWindow) {
     EXPECT_FALSE(thirdCopy.Acquire());
     EndPlatform();
     EXPECT_TRUE(thirdCopy.Acquire());
+}
+
+// Under nohup a hang-up is ignored, and stays so; otherwise the game's own
+// handling goes with the platform.
+TEST(WindowLifecycle, TheHangUpHandlingIsGivenBackAtTheEnd) {
+    for (const auto before : {SIG_DFL, SIG_IGN}) {
+        std::signal(SIGHUP, before);
+        ASSERT_EQ(StartPlatform(), 0);
+        const auto during = std::signal(SIGHUP, SIG_DFL);
+        std::signal(SIGHUP, during);
+        EXPECT_EQ(during == SIG_IGN, before == SIG_IGN);
+        EndPlatform();
+        EXPECT_EQ(std::signal(SIGHUP, SIG_DFL), before);
+    }
+}
+
+// Without a display SDL falls back to a driver that shows nothing; the game
+// would play unseen, holding the lock against the player's next launch.
+TEST(WindowLifecycle, WithoutADisplayTheStartFailsAndSaysWhy) {
+    const char *const names[] = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"};
+    std::vector<std::optional<std::string>> saved;
+    for (const char *name : names) {
+        const char *value = std::getenv(name);
+        saved.push_back(value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+        unsetenv(name);
+    }
+    testing::internal::CaptureStderr();
+    const int started = StartPlatform();
+    const std::string said = testing::internal::GetCapturedStderr();
+    const bool failed = plat::StartFailed();
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        if (saved[i]) {
+            setenv(names[i], saved[i]->c_str(), 1);
+        }
+    }
+
+    EXPECT_EQ(started, -1);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(said, "tavrelline: cannot start: no display (DISPLAY is not set)\n");
+    EXPECT_NE(LastLogLine("start failed: no display"), "");
+    EXPECT_EQ(PresentFrame(), -1);
+    CInstanceLock nextLaunch;
+    EXPECT_TRUE(nextLaunch.Acquire() && nextLaunch.IsHeld()) << "the lock was kept";
+    nextLaunch.Release();
+
+    ASSERT_EQ(StartPlatform(), 0) << "the driver asked for is kept";
+    EXPECT_FALSE(plat::StartFailed());
+    EndPlatform();
 }
 
 TEST(WindowLifecycle, UnusableSettingsAreRefusedAndTheOldOnesKept) {
