@@ -36,6 +36,19 @@ void PushWindowEvent(SDL_WindowEventID id) {
     SDL_PushEvent(&event);
 }
 
+// Sends away, then pumps the window messages while a second thread sends
+// back after the given time; what the pump returned.
+int PumpThroughPause(SDL_WindowEventID away, int milliseconds, SDL_WindowEventID back) {
+    PushWindowEvent(away);
+    std::thread later([=] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        PushWindowEvent(back);
+    });
+    const int result = PumpWindowMessages();
+    later.join();
+    return result;
+}
+
 double Seconds(std::chrono::steady_clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
 }
@@ -151,38 +164,20 @@ TEST_F(WindowTest, AnInactiveWindowPausesUntilActiveAgain) {
         {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
     };
     for (const auto &c : cases) {
-        PushWindowEvent(c.away);
         const auto start = std::chrono::steady_clock::now();
-        std::thread wake([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            PushWindowEvent(c.back);
-        });
-        EXPECT_EQ(PumpWindowMessages(), 0);
-        wake.join();
+        EXPECT_EQ(PumpThroughPause(c.away, 150, c.back), 0);
         EXPECT_GE(Seconds(std::chrono::steady_clock::now() - start), 0.14);
     }
 }
 
 TEST_F(WindowTest, ClosingAnInactiveWindowEndsThePause) {
-    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
-    std::thread close([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
-    });
-    EXPECT_EQ(PumpWindowMessages(), -1);
-    close.join();
+    EXPECT_EQ(PumpThroughPause(SDL_WINDOWEVENT_MINIMIZED, 50, SDL_WINDOWEVENT_CLOSE), -1);
     EXPECT_EQ(PresentFrame(), -1);
 }
 
 TEST_F(WindowTest, AfterAPauseTheNextFrameIsShownAtOnce) {
     ASSERT_EQ(PresentFrame(), 0);
-    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-    std::thread wake([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
-    });
-    ASSERT_EQ(PumpWindowMessages(), 0);
-    wake.join();
+    ASSERT_EQ(PumpThroughPause(SDL_WINDOWEVENT_FOCUS_LOST, 200, SDL_WINDOWEVENT_FOCUS_GAINED), 0);
     // Without a new schedule the next frames would rush through the pause.
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 4; ++i) {
@@ -249,13 +244,7 @@ TEST_F(WindowTest, EndLineGivesTheFramesAndTheTimeTheyWereShown) {
 
 TEST_F(WindowTest, EndLineLeavesOutThePauses) {
     ASSERT_EQ(PresentFrame(), 0);
-    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
-    std::thread wake([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
-    });
-    ASSERT_EQ(PumpWindowMessages(), 0);
-    wake.join();
+    ASSERT_EQ(PumpThroughPause(SDL_WINDOWEVENT_MINIMIZED, 300, SDL_WINDOWEVENT_RESTORED), 0);
     for (int i = 0; i < 5; ++i) {
         ASSERT_EQ(PresentFrame(), 0);
     }
