@@ -40,6 +40,21 @@ std::string MissingFirstFolder(const char *path) {
     return std::filesystem::is_directory(first, error) ? std::string() : first.string();
 }
 
+bool ReadAll(int fd, unsigned char *to, std::size_t size) {
+    while (size > 0) {
+        const ssize_t got = read(fd, to, size);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return false;
+        }
+        to += got;
+        size -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
 } // namespace
 
 AssetFile OpenAssetFile(const char *path, std::string &reason) {
@@ -64,6 +79,28 @@ AssetFile OpenAssetFile(const char *path, std::string &reason) {
         return {};
     }
     return {fd, static_cast<std::int64_t>(status.st_size)};
+}
+
+bool ReadAssetFile(const char *path, std::vector<unsigned char> &bytes, std::string &reason) {
+    bytes.clear();
+    const AssetFile file = OpenAssetFile(path, reason);
+    if (file.fd < 0) {
+        return false;
+    }
+    bool read = false;
+    if (file.size > kMaxAssetBytes) {
+        reason = "the file is larger than " + std::to_string(kMaxAssetBytes / (1024 * 1024)) +
+                 " MB (" + std::to_string(file.size) + " bytes)";
+    } else {
+        bytes.resize(static_cast<std::size_t>(file.size));
+        read = ReadAll(file.fd, bytes.data(), bytes.size());
+        if (!read) {
+            reason = "the file cannot be read";
+            bytes = {};
+        }
+    }
+    close(file.fd);
+    return read;
 }
 
 void TellAssetNotLoaded(const char *path, const std::string &reason) {

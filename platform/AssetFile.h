@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -17,6 +18,17 @@ struct AssetFile {
 // no picture either. The check comes before any read, and the open itself
 // never waits. On failure fd is -1 and reason says why.
 AssetFile OpenAssetFile(const char *path, std::string &reason);
+
+// The largest picture or sound file the game reads, far above its own (none
+// reaches half a megabyte). A larger file is refused from its size alone,
+// before a byte of it is read: a sparse file can claim gigabytes that cost
+// nothing on disk and seconds a gigabyte to read.
+constexpr std::int64_t kMaxAssetBytes = 64 * 1024 * 1024;
+
+// Reads the whole file into bytes, after OpenAssetFile's checks. False, with
+// bytes empty and the reason, when it cannot be opened, is larger than
+// kMaxAssetBytes or cannot be read to its end.
+bool ReadAssetFile(const char *path, std::vector<unsigned char> &bytes, std::string &reason);
 
 // Says on stderr that the file did not load, and why; the caller logs it.
 // When the file's first folder is missing from the working folder

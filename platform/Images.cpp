@@ -8,14 +8,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <numbers>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -86,44 +83,6 @@ Uint32 ReadBigEndian(const Uint8 *bytes) {
            Uint32{bytes[3]};
 }
 
-// A 4096 x 4096 picture compresses to far less than this.
-constexpr std::int64_t kLargestPngFile = 64 * 1024 * 1024;
-
-bool ReadAll(int fd, Uint8 *to, std::size_t size) {
-    while (size > 0) {
-        const ssize_t got = read(fd, to, size);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            return false;
-        }
-        to += got;
-        size -= static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
-// Reads the whole file into bytes; false, with the reason, when it cannot.
-bool ReadWholeFile(const char *path, std::vector<Uint8> &bytes, std::string &reason) {
-    const plat::AssetFile file = plat::OpenAssetFile(path, reason);
-    if (file.fd < 0) {
-        return false;
-    }
-    bool read = false;
-    if (file.size > kLargestPngFile) {
-        reason = "not a PNG file of at most " + std::to_string(kLargestPngFile) + " bytes";
-    } else {
-        bytes.resize(static_cast<std::size_t>(file.size));
-        read = ReadAll(file.fd, bytes.data(), bytes.size());
-        if (!read) {
-            reason = "the file cannot be read";
-        }
-    }
-    close(file.fd);
-    return read;
-}
-
 // Checks the signature, the size in the header and that every chunk lies
 // within the file up to the end chunk, before anything is decoded: an
 // oversized image is refused, and the decoder never reads past the end of a
@@ -166,7 +125,7 @@ std::string Describe(const std::string &problem, const std::vector<Uint8> &bytes
 // why in reason.
 SDL_Surface *DecodePng(const char *path, std::string &reason) {
     std::vector<Uint8> bytes;
-    if (!ReadWholeFile(path, bytes, reason)) {
+    if (!plat::ReadAssetFile(path, bytes, reason)) {
         return nullptr;
     }
     if (const char *problem = PngLayoutProblem(bytes)) {
