@@ -291,6 +291,10 @@ std::string Load(const char *path, int rate, int channels, const std::uint64_t *
     if (asset.size == 0) {
         return "the file is empty";
     }
+    if (asset.size > kMaxAssetBytes) {
+        return "the file is larger than " + std::to_string(kMaxAssetBytes / (1024 * 1024)) +
+               " MB (" + std::to_string(asset.size) + " bytes)";
+    }
     std::array<char, 4> magic{};
     if (std::fread(magic.data(), 1, magic.size(), file.get()) != magic.size() ||
         std::memcmp(magic.data(), "OggS", magic.size()) != 0) {

@@ -1,0 +1,148 @@
+// A modified game folder must never crash, stall or swell the game: every
+// file below is loaded in a process of its own, started as the game starts,
+// so that a crash fails its row rather than the whole test program and the
+// peak memory is that load's alone.
+#include "platform/Platform.h"
+
+#include "tests/platform/GameWindow.h"
+#include "tests/platform/HostileFile.h"
+#include "tests/platform/LogFile.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using hostile::HostileFile;
+using hostile::Kind;
+
+const std::string kDir = "hostile-files/";
+
+std::string SourceFile(const std::string &relative) {
+    return std::string(std::getenv("TAV_SOURCE_DIR")) + "/" + relative;
+}
+
+void CopyOf(const std::string &from, const std::string &to) {
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+}
+
+// The file, then a hole of 4 GiB that takes no room on disk, then its last
+// 4 KB again, so that it still ends as its kind of file ends.
+void WithHole(const std::string &from, const std::string &to) {
+    CopyOf(from, to);
+    const auto size = static_cast<std::uintmax_t>(std::filesystem::file_size(to));
+    std::vector<char> tail(std::min<std::uintmax_t>(size, 4096));
+    std::ifstream(from, std::ios::binary)
+        .seekg(static_cast<std::streamoff>(size - tail.size()))
+        .read(tail.data(), static_cast<std::streamsize>(tail.size()));
+    std::filesystem::resize_file(to, size + (std::uintmax_t{4} << 30));
+    std::ofstream(to, std::ios::binary | std::ios::app)
+        .write(tail.data(), static_cast<std::streamsize>(tail.size()));
+}
+
+std::vector<HostileFile> Rows() {
+    return {
+        {"the game's background", Kind::Picture,
+         [](const std::string &path) { CopyOf(SourceFile("image/background.png"), path); }, true,
+         "", 2.0, 64},
+        {"the game's play music", Kind::Sound,
+         [](const std::string &path) { CopyOf(SourceFile("sounds/bgm/main_loop.ogg"), path); },
+         true, "", 5.0, 128},
+        {"a picture with a 4 GiB hole", Kind::Picture,
+         [](const std::string &path) { WithHole(SourceFile("image/title.png"), path); }, false,
+         "larger than", 0.5, 16},
+        {"a sound with a 4 GiB hole", Kind::Sound,
+         [](const std::string &path) { WithHole(SourceFile("sounds/se/decision.ogg"), path); },
+         false, "larger than", 0.5, 16},
+    };
+}
+
+struct Outcome {
+    bool loaded = false;
+    double seconds = 0.0;
+    long megabytes = 0;
+};
+
+long PeakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// In the child: starts the platform, loads the file and reports back.
+[[noreturn]] void LoadInChild(const HostileFile &row, const std::string &path, int report) {
+    Outcome outcome;
+    if (StartGameWindow()) {
+        const long before = PeakKilobytes();
+        const auto start = std::chrono::steady_clock::now();
+        const int handle = row.kind == Kind::Picture ? LoadImageFile(path.c_str(), 0)
+                                                     : LoadSoundFile(path.c_str(), 3, -1);
+        outcome.seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        outcome.megabytes = (PeakKilobytes() - before) / 1024;
+        outcome.loaded = handle > 0;
+        EndPlatform();
+    }
+    const bool sent = write(report, &outcome, sizeof outcome) == sizeof outcome;
+    _exit(sent ? 0 : 2);
+}
+
+// The child's outcome, or a failure naming how it ended.
+testing::AssertionResult LoadApart(const HostileFile &row, const std::string &path,
+                                   Outcome &outcome) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        return testing::AssertionFailure() << "no pipe";
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        LoadInChild(row, path, pipeEnds[1]);
+    }
+    close(pipeEnds[1]);
+    const bool reported = read(pipeEnds[0], &outcome, sizeof outcome) == sizeof outcome;
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFSIGNALED(status)) {
+        return testing::AssertionFailure()
+               << "the load crashed (signal " << WTERMSIG(status) << ")";
+    }
+    if (!reported || WEXITSTATUS(status) != 0) {
+        return testing::AssertionFailure() << "the platform did not start in the child";
+    }
+    return testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST(HostileFiles, EachLoadsOrIsRefusedWithinItsTimeAndMemory) {
+    std::filesystem::create_directories(kDir);
+    for (const HostileFile &row : Rows()) {
+        SCOPED_TRACE(row.what);
+        const std::string path = kDir + (row.kind == Kind::Picture ? "file.png" : "file.ogg");
+        std::filesystem::remove(path);
+        row.put(path);
+        Outcome outcome;
+        ASSERT_TRUE(LoadApart(row, path, outcome));
+        EXPECT_EQ(outcome.loaded, row.loads);
+        EXPECT_LE(outcome.seconds, row.maxSeconds);
+        EXPECT_LE(outcome.megabytes, row.maxMegabytes);
+        if (!row.loads) {
+            EXPECT_NE(LastLogLine(path).find(row.reason), std::string::npos)
+                << "Log.txt: " << LastLogLine(path);
+        }
+        std::filesystem::remove(path);
+    }
+}
