@@ -12,7 +12,7 @@ packages=(
   # tests, sanitizers, fuzzing, benchmarks
   googletest libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev
   # the real window under a virtual X server
-  xvfb xdotool x11-utils x11-apps wmctrl openbox imagemagick sox python3
+  xvfb xdotool x11-utils x11-apps wmctrl openbox python3
 )
 
 missing=()

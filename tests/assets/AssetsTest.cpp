@@ -3,7 +3,7 @@
 // that tiles, quiet places where the game writes over a picture, sounds at
 // levels that leave the mixer room, and music that loops from 1000 ms
 // without a seam. Runs from the repository root.
-#include "tests/support/AssetList.h"
+#include "assetlist/AssetList.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

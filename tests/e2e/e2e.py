@@ -137,7 +137,7 @@ def main():
 def read_asset_list(source):
     """The game's picture and sound files as (kind, path) pairs, from the list
     that the tests and the asset generator share."""
-    with open(os.path.join(source, "tests", "asset-files.txt")) as listing:
+    with open(os.path.join(source, "assetlist", "asset-files.txt")) as listing:
         return [tuple(line.split()) for line in listing
                 if line.strip() and not line.startswith("#")]
 

@@ -1,8 +1,8 @@
+#include "assetlist/AssetList.h"
 #include "frame/Assets.h"
 #include "frame/Input.h"
 #include "frame/Scores.h"
 #include "frame/WinMain.h"
-#include "tests/support/AssetList.h"
 #include "tests/support/GameTestSupport.h"
 #include "tests/support/RecordingPlatform.h"
 

@@ -1,5 +1,5 @@
 // Draws and composes every picture and sound that the game's asset list
-// (tests/asset-files.txt) names, and writes them under the given repository
+// (assetlist/asset-files.txt) names, and writes them under the given repository
 // root:
 //   assetgen ROOT
 // The same build gives the same files: every random choice has a fixed seed.
@@ -9,7 +9,7 @@
 #include "PngFile.h"
 #include "Sounds.h"
 
-#include "tests/support/AssetList.h"
+#include "assetlist/AssetList.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -164,7 +164,7 @@ int main(int argc, char **argv) {
     }
     const std::filesystem::path root(argv[1]);
     const std::vector<assetlist::File> files =
-        assetlist::Read((root / "tests/asset-files.txt").string());
+        assetlist::Read((root / "assetlist/asset-files.txt").string());
     if (files.empty()) {
         return 1;
     }

@@ -4,6 +4,7 @@
 // layer's back buffer with its renderer, from the game's own pictures, and
 // wait for the frame to be rendered by reading one pixel back; neither
 // presents. Run from the repository root, with SDL_VIDEODRIVER=offscreen.
+#include "assetlist/AssetList.h"
 #include "frame/Assets.h"
 #include "frame/Scores.h"
 #include "platform/FontFinder.h"
@@ -12,7 +13,6 @@
 #include "platform/TextTesting.h"
 #include "scenes/CGameScene.h"
 #include "tests/platform/GameWindow.h"
-#include "tests/support/AssetList.h"
 #include "tests/support/CrowdedField.h"
 #include "tests/support/GameSceneProbe.h"
 

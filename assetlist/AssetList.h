@@ -1,4 +1,4 @@
-// Reads tests/asset-files.txt, the one list of the game's picture and sound
+// Reads assetlist/asset-files.txt, the one list of the game's picture and sound
 // files that the tests, the benchmarks and tools/assetgen share.
 #pragma once
 
