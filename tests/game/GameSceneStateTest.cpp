@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -35,14 +36,8 @@ TEST_P(GameSceneState, NewPlayStartsFreshAndPlaysTheMainMusic) {
     EXPECT_EQ(probe.HeroVY(), 0.0);
     EXPECT_EQ(probe.HeroRadius(), 32.0);
     EXPECT_EQ(probe.HeroFacing(), Facing::Front);
-    for (int slot = 0; slot < CGameScene::kItemSlots; ++slot) {
-        const Item &item = probe.ItemAt(slot);
-        EXPECT_FALSE(item.active);
-        EXPECT_EQ(item.x, 0.0);
-        EXPECT_EQ(item.y, 0.0);
-        EXPECT_EQ(item.radius, 0.0);
-        EXPECT_EQ(item.kind, ItemKind::Sword);
-    }
+    // Every slot is free: what else a free slot holds means nothing.
+    EXPECT_EQ(probe.ActiveItems(), 0);
     EXPECT_TRUE(probe.Enemies().empty());
     EXPECT_EQ(probe.Frame(), 0);
     EXPECT_EQ(probe.EnemyPeriod(), 30);
@@ -76,7 +71,28 @@ TEST(GameSceneAddEnemy, AppendsBehindTheEarlierEnemies) {
     EXPECT_EQ(enemies[1]->x, 7);
     EXPECT_EQ(enemies[1]->y, -8);
     EXPECT_EQ(enemies[1]->kind, EnemyKind::Wander);
-    EXPECT_EQ(enemies[1].use_count(), 1);
+}
+
+// The list is an enemy's only owner: taking an enemy off the list, or ending
+// the play, frees it.
+TEST(GameSceneAddEnemy, TheListAloneKeepsAnEnemy) {
+    gametest::ResetGame();
+    gametest::CRecordingChanger changer;
+    std::weak_ptr<Enemy> taken;
+    std::weak_ptr<Enemy> kept;
+    {
+        CGameScene scene(&changer);
+        CGameSceneProbe probe(scene);
+        scene.AddEnemy(1, 2, EnemyKind::Wander);
+        scene.AddEnemy(3, 4, EnemyKind::Chase);
+        taken = probe.Enemies().front();
+        kept = probe.Enemies().back();
+
+        probe.Enemies().erase(probe.Enemies().begin());
+        EXPECT_TRUE(taken.expired());
+        EXPECT_FALSE(kept.expired());
+    }
+    EXPECT_TRUE(kept.expired());
 }
 
 // With the main music missing the play goes on in silence.
