@@ -82,35 +82,35 @@ std::size_t CMixer::LoopFrame(const Slot &slot) {
 
 void CMixer::Mix(std::int16_t *out, std::size_t frames) {
     const auto channels = static_cast<std::size_t>(mChannels);
+    std::array<float, kChunkFrames * kMaxChannels> sum;
     for (std::size_t done = 0; done < frames; done += kChunkFrames) {
-        MixChunk(out + done * channels, std::min(kChunkFrames, frames - done));
+        const std::size_t count = std::min(kChunkFrames, frames - done);
+        MixSum(sum.data(), count);
+        mLimiter.Process(sum.data(), out + done * channels, count);
     }
 }
 
-// Every voice of every sound at full scale still fits the 32-bit sum, so
-// nothing wraps before the limiter sees it.
-static_assert(static_cast<long long>(CMixer::kMaxSounds) * CMixer::kMaxVoices * 32768 <= INT32_MAX);
-
-void CMixer::MixChunk(std::int16_t *out, std::size_t frames) {
-    std::array<std::int32_t, kChunkFrames * kMaxChannels> sum{};
+// Floats hold sums of 16-bit samples exactly up to 512 voices at full scale;
+// past that the limiter turns the sum down by far more than the rounding.
+void CMixer::MixSum(float *sum, std::size_t frames) {
+    std::fill_n(sum, frames * static_cast<std::size_t>(mChannels), 0.0f);
     for (int i = 0; i < mSlotsInUse; ++i) {
         Slot &slot = (*mSlots)[static_cast<std::size_t>(i)];
         for (Voice &voice : slot.voices) {
             if (voice.active) {
-                AddVoice(slot, voice, sum.data(), frames);
+                AddVoice(slot, voice, sum, frames);
             }
         }
     }
-    mLimiter.Process(sum.data(), out, frames);
 }
 
-void CMixer::AddVoice(const Slot &slot, Voice &voice, std::int32_t *sum, std::size_t frames) const {
+void CMixer::AddVoice(const Slot &slot, Voice &voice, float *sum, std::size_t frames) const {
     const auto channels = static_cast<std::size_t>(mChannels);
     std::size_t written = 0;
     while (written < frames && voice.active) {
         const std::size_t take = std::min(slot.frames - voice.position, frames - written);
         const std::int16_t *from = slot.samples + voice.position * channels;
-        std::int32_t *to = sum + written * channels;
+        float *to = sum + written * channels;
         for (std::size_t i = 0; i < take * channels; ++i) {
             to[i] += from[i];
         }

@@ -25,7 +25,8 @@ public:
     // whatever the audio device runs at: the mixed stream is converted as a
     // whole, so a loop sounds the same length and as seamless at any rate.
     static constexpr int kRate = 44100;
-    // A sound started now is heard in the output this many frames later.
+    // A sound started now is heard in the output of Mix this many frames
+    // later.
     static constexpr std::size_t kDelayFrames = CLimiter::kDelayFrames;
 
     // channels: interleaved samples per frame, in every sound and in the output.
@@ -50,8 +51,13 @@ public:
     bool IsPlaying(int slot) const;
 
     // Writes frames frames of the sum of every playing voice into out,
-    // through the limiter, and moves the voices on.
+    // through the limiter, and moves the voices on: the output for a device
+    // at the mixer's rate.
     void Mix(std::int16_t *out, std::size_t frames);
+    // The same sum, not yet limited, for a device at another rate: the
+    // limiter must then come after the rate conversion, which can swing past
+    // the samples it is given.
+    void MixSum(float *sum, std::size_t frames);
     // Moves the voices on by frames frames without producing output, for a
     // game that runs without an audio device.
     void Skip(std::size_t frames);
@@ -76,8 +82,7 @@ private:
 
     Slot *Find(int slot);
     const Slot *Find(int slot) const;
-    void MixChunk(std::int16_t *out, std::size_t frames);
-    void AddVoice(const Slot &slot, Voice &voice, std::int32_t *sum, std::size_t frames) const;
+    void AddVoice(const Slot &slot, Voice &voice, float *sum, std::size_t frames) const;
     static void SkipVoice(const Slot &slot, Voice &voice, std::size_t frames);
     static std::size_t LoopFrame(const Slot &slot);
 
