@@ -1,6 +1,11 @@
 // The game's own sound mixer: decoded sounds, a few voices per sound, and a
 // Mix that sums the playing voices and limits the sum into the output.
 //
+// A play stopped early, by a halt or by a start that takes its voice over,
+// is not cut mid-wave, which a player hears as a click: it fades out over
+// kFadeFrames on a voice of its own that nothing outside the mixer sees. For
+// the game the play has stopped the moment it is halted.
+//
 // The mixer knows nothing of the audio device. It never allocates, frees,
 // locks or waits after construction, so the audio callback can call Mix
 // directly. It is not thread-safe by itself: the owner holds the device lock
@@ -28,6 +33,10 @@ public:
     // A sound started now is heard in the output of Mix this many frames
     // later.
     static constexpr std::size_t kDelayFrames = CLimiter::kDelayFrames;
+    // About 6 ms: a play at full scale falls by at most 128 a frame, less
+    // than a quiet 200 Hz tone moves by itself, and it still seems to stop
+    // at once.
+    static constexpr std::size_t kFadeFrames = 256;
 
     // channels: interleaved samples per frame, in every sound and in the output.
     explicit CMixer(int channels);
@@ -66,8 +75,10 @@ private:
     struct Voice {
         bool active = false;
         bool loop = false;
+        bool mixed = false; // some of it is already in the output
         std::size_t position = 0;
         std::uint64_t started = 0;
+        std::size_t fadeLeft = 0; // frames to silence on a fading voice, else 0
     };
     struct Slot {
         const std::int16_t *samples = nullptr;
@@ -76,13 +87,18 @@ private:
         std::size_t resumeAt = 0;
         int voiceCount = 0;
         std::array<Voice, kMaxVoices> voices{};
+        // Plays stopped early, on their way out.
+        std::array<Voice, kMaxVoices> fading{};
     };
 
     static constexpr std::size_t kChunkFrames = 256;
 
     Slot *Find(int slot);
     const Slot *Find(int slot) const;
+    static void FadeOut(Slot &slot, Voice &voice);
     void AddVoice(const Slot &slot, Voice &voice, float *sum, std::size_t frames) const;
+    void AddFading(const std::int16_t *from, float *to, std::size_t frames,
+                   std::size_t fadeLeft) const;
     static void SkipVoice(const Slot &slot, Voice &voice, std::size_t frames);
     static std::size_t LoopFrame(const Slot &slot);
 
