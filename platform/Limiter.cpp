@@ -1,5 +1,7 @@
 #include "platform/Limiter.h"
 
+#include "platform/RoundToSample.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -55,13 +57,13 @@ float CLimiter::Gain(float needed) {
     return static_cast<float>(1.0 - mReductionSum / static_cast<double>(kLookAhead));
 }
 
-void CLimiter::Process(const std::int32_t *in, std::int16_t *out, std::size_t frames) {
+void CLimiter::Process(const float *in, std::int16_t *out, std::size_t frames) {
     for (std::size_t f = 0; f < frames; ++f) {
-        const std::int32_t *frame = in + f * mChannels;
+        const float *frame = in + f * mChannels;
         float peak = 0.0f;
         float *slot = &mDelayed[mAt * mChannels];
         for (std::size_t c = 0; c < mChannels; ++c) {
-            slot[c] = static_cast<float>(frame[c]);
+            slot[c] = frame[c];
             peak = std::max(peak, std::fabs(slot[c]));
         }
         const float gain = Gain(peak > kCeiling ? kCeiling / peak : 1.0f);
@@ -70,8 +72,7 @@ void CLimiter::Process(const std::int32_t *in, std::int16_t *out, std::size_t fr
         const float *oldest = &mDelayed[mAt * mChannels];
         std::int16_t *to = out + f * mChannels;
         for (std::size_t c = 0; c < mChannels; ++c) {
-            const long value = std::lrint(oldest[c] * gain);
-            to[c] = static_cast<std::int16_t>(std::clamp<long>(value, INT16_MIN, INT16_MAX));
+            to[c] = RoundToSample(oldest[c] * gain);
         }
     }
 }

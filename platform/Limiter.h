@@ -1,6 +1,8 @@
-// The limiter on the mixer's output. The voices are summed in 32 bits, so a
-// busy moment can go well past what 16-bit samples hold; the limiter brings
-// the sum under its ceiling without clipping it.
+// The limiter on the mixer's output, the last stage before the device. The
+// voices are summed in floats, so a busy moment can go well past what 16-bit
+// samples hold; the limiter brings the sum under its ceiling without
+// clipping it. Nothing after it changes the samples, so nothing the device
+// gets is clamped, whatever the sounds hold.
 //
 // It looks ahead kLookAhead frames: the gain starts to fall that long
 // before a peak and reaches the gain the peak needs just as it passes, so no
@@ -10,8 +12,8 @@
 // While the sum stays under the ceiling the gain is exactly 1 and the sound
 // comes out sample for sample, only kDelayFrames frames later.
 //
-// Like the mixer that owns it, it never allocates, locks or waits after
-// construction.
+// Like the mixer and the converter that own one, it never allocates, locks or
+// waits after construction.
 #pragma once
 
 #include <cstddef>
@@ -28,17 +30,17 @@ public:
     static constexpr std::size_t kLookAhead = 128;
     // What reaches the output lags what goes in by this many frames.
     static constexpr std::size_t kDelayFrames = kLookAhead - 1;
-    // 1 dB under full scale: converting the mix to a device's other rate may
-    // swing a little past the samples it is given, and must not clip either.
+    // 1 dB under full scale, room left for whatever the sound system does
+    // with the stream after us (a change of format, a resampling of its own).
     static constexpr float kCeiling = 29204.0f;
     static constexpr float kHoldSeconds = 0.02f;
     static constexpr float kReleaseDbPerSecond = 30.0f;
 
     CLimiter(int channels, int rate);
 
-    // Reads frames frames of summed samples (channels interleaved) and writes
-    // as many limited frames to out.
-    void Process(const std::int32_t *in, std::int16_t *out, std::size_t frames);
+    // Reads frames frames of summed samples (channels interleaved, on the
+    // 16-bit scale) and writes as many limited frames to out.
+    void Process(const float *in, std::int16_t *out, std::size_t frames);
 
 private:
     float Gain(float needed);

@@ -51,8 +51,12 @@ void CMixer::Start(int slot, bool loop, bool fromStart) {
             return a.started < b.started;
         });
     }
+    FadeOut(*target, *chosen);
     const std::size_t position = fromStart ? 0 : target->resumeAt;
-    *chosen = Voice{true, loop, position < target->frames ? position : 0, ++mStarts};
+    *chosen = Voice{.active = true,
+                    .loop = loop,
+                    .position = position < target->frames ? position : 0,
+                    .started = ++mStarts};
 }
 
 void CMixer::Halt(int slot) {
@@ -66,8 +70,23 @@ void CMixer::Halt(int slot) {
             newest = voice.started;
             target->resumeAt = voice.position;
         }
-        voice.active = false;
+        FadeOut(*target, voice);
     }
+}
+
+// The stopped play goes on fading in the place of the fading play nearest
+// its end, so that a burst of stops cuts at most the quietest of them. A
+// play not yet mixed has nothing to fade.
+void CMixer::FadeOut(Slot &slot, Voice &voice) {
+    if (voice.active && voice.mixed) {
+        auto left = [](const Voice &v) { return v.active ? v.fadeLeft : std::size_t{0}; };
+        Voice &place =
+            *std::min_element(slot.fading.begin(), slot.fading.end(),
+                              [&](const Voice &a, const Voice &b) { return left(a) < left(b); });
+        place = voice;
+        place.fadeLeft = kFadeFrames;
+    }
+    voice.active = false;
 }
 
 bool CMixer::IsPlaying(int slot) const {
@@ -82,43 +101,68 @@ std::size_t CMixer::LoopFrame(const Slot &slot) {
 
 void CMixer::Mix(std::int16_t *out, std::size_t frames) {
     const auto channels = static_cast<std::size_t>(mChannels);
+    std::array<float, kChunkFrames * kMaxChannels> sum;
     for (std::size_t done = 0; done < frames; done += kChunkFrames) {
-        MixChunk(out + done * channels, std::min(kChunkFrames, frames - done));
+        const std::size_t count = std::min(kChunkFrames, frames - done);
+        MixSum(sum.data(), count);
+        mLimiter.Process(sum.data(), out + done * channels, count);
     }
 }
 
-// Every voice of every sound at full scale still fits the 32-bit sum, so
-// nothing wraps before the limiter sees it.
-static_assert(static_cast<long long>(CMixer::kMaxSounds) * CMixer::kMaxVoices * 32768 <= INT32_MAX);
-
-void CMixer::MixChunk(std::int16_t *out, std::size_t frames) {
-    std::array<std::int32_t, kChunkFrames * kMaxChannels> sum{};
+// Floats hold sums of 16-bit samples exactly up to 512 voices at full scale;
+// past that the limiter turns the sum down by far more than the rounding.
+void CMixer::MixSum(float *sum, std::size_t frames) {
+    std::fill_n(sum, frames * static_cast<std::size_t>(mChannels), 0.0f);
     for (int i = 0; i < mSlotsInUse; ++i) {
         Slot &slot = (*mSlots)[static_cast<std::size_t>(i)];
-        for (Voice &voice : slot.voices) {
-            if (voice.active) {
-                AddVoice(slot, voice, sum.data(), frames);
+        for (auto *voices : {&slot.voices, &slot.fading}) {
+            for (Voice &voice : *voices) {
+                if (voice.active) {
+                    AddVoice(slot, voice, sum, frames);
+                }
             }
         }
     }
-    mLimiter.Process(sum.data(), out, frames);
 }
 
-void CMixer::AddVoice(const Slot &slot, Voice &voice, std::int32_t *sum, std::size_t frames) const {
+void CMixer::AddVoice(const Slot &slot, Voice &voice, float *sum, std::size_t frames) const {
     const auto channels = static_cast<std::size_t>(mChannels);
+    const bool fading = voice.fadeLeft > 0;
+    voice.mixed = true;
     std::size_t written = 0;
     while (written < frames && voice.active) {
-        const std::size_t take = std::min(slot.frames - voice.position, frames - written);
+        std::size_t take = std::min(slot.frames - voice.position, frames - written);
         const std::int16_t *from = slot.samples + voice.position * channels;
-        std::int32_t *to = sum + written * channels;
-        for (std::size_t i = 0; i < take * channels; ++i) {
-            to[i] += from[i];
+        float *to = sum + written * channels;
+        if (fading) {
+            take = std::min(take, voice.fadeLeft);
+            AddFading(from, to, take, voice.fadeLeft);
+        } else {
+            for (std::size_t i = 0; i < take * channels; ++i) {
+                to[i] += from[i];
+            }
         }
         written += take;
         voice.position += take;
         if (voice.position >= slot.frames) {
             voice.active = voice.loop;
             voice.position = voice.loop ? LoopFrame(slot) : 0;
+        }
+        if (fading) {
+            voice.fadeLeft -= take;
+            voice.active = voice.active && voice.fadeLeft > 0;
+        }
+    }
+}
+
+// A straight fall from the play's level to silence, one step a frame.
+void CMixer::AddFading(const std::int16_t *from, float *to, std::size_t frames,
+                       std::size_t fadeLeft) const {
+    const auto channels = static_cast<std::size_t>(mChannels);
+    for (std::size_t f = 0; f < frames; ++f) {
+        const float gain = static_cast<float>(fadeLeft - f) / static_cast<float>(kFadeFrames + 1);
+        for (std::size_t c = 0; c < channels; ++c) {
+            to[f * channels + c] += gain * from[f * channels + c];
         }
     }
 }
@@ -130,6 +174,10 @@ void CMixer::Skip(std::size_t frames) {
             if (voice.active) {
                 SkipVoice(slot, voice, frames);
             }
+        }
+        // A fading play only shapes the output, and a skip makes none.
+        for (Voice &voice : slot.fading) {
+            voice.active = false;
         }
     }
 }

@@ -3,7 +3,6 @@
 #include "platform/Mixer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 namespace plat {
@@ -11,24 +10,33 @@ namespace plat {
 CRateConverter::CRateConverter(int channels, long fromRate, long toRate)
     : mKernel(fromRate, toRate), mChannels(static_cast<std::size_t>(std::max(channels, 1))),
       mFromRate(fromRate), mToRate(toRate),
-      mInput((2 * static_cast<std::size_t>(mKernel.Half()) + kBlockFrames) * mChannels, 0),
+      mInput((2 * static_cast<std::size_t>(mKernel.Half()) + kBlockFrames) * mChannels, 0.0f),
       // Before the first mixed frame the stream is silence.
       mFirst(1 - mKernel.Half()), mFilled(static_cast<std::size_t>(mKernel.Half() - 1)),
-      mSum(mChannels) {}
+      mConverted(kBlockFrames * mChannels),
+      mLimiter(static_cast<int>(mChannels), static_cast<int>(toRate)) {}
 
 void CRateConverter::MixMore(CMixer &mixer, long long keepFrom) {
     const auto drop = static_cast<std::size_t>(std::max(0LL, keepFrom - mFirst));
     if (drop > 0) {
         std::memmove(mInput.data(), mInput.data() + drop * mChannels,
-                     (mFilled - drop) * mChannels * sizeof(std::int16_t));
+                     (mFilled - drop) * mChannels * sizeof(float));
         mFirst += static_cast<long long>(drop);
         mFilled -= drop;
     }
-    mixer.Mix(mInput.data() + mFilled * mChannels, kBlockFrames);
+    mixer.MixSum(mInput.data() + mFilled * mChannels, kBlockFrames);
     mFilled += kBlockFrames;
 }
 
 void CRateConverter::Fill(CMixer &mixer, std::int16_t *out, std::size_t frames) {
+    for (std::size_t done = 0; done < frames; done += kBlockFrames) {
+        const std::size_t count = std::min(kBlockFrames, frames - done);
+        Convert(mixer, mConverted.data(), count);
+        mLimiter.Process(mConverted.data(), out + done * mChannels, count);
+    }
+}
+
+void CRateConverter::Convert(CMixer &mixer, float *out, std::size_t frames) {
     const long taps = 2 * mKernel.Half();
     for (std::size_t j = 0; j < frames; ++j) {
         long long base = mBase;
@@ -37,18 +45,14 @@ void CRateConverter::Fill(CMixer &mixer, std::int16_t *out, std::size_t frames) 
         while (first + taps > mFirst + static_cast<long long>(mFilled)) {
             MixMore(mixer, first);
         }
-        std::fill(mSum.begin(), mSum.end(), 0.0f);
-        const std::int16_t *from = &mInput[static_cast<std::size_t>(first - mFirst) * mChannels];
+        float *sum = out + j * mChannels;
+        std::fill_n(sum, mChannels, 0.0f);
+        const float *from = &mInput[static_cast<std::size_t>(first - mFirst) * mChannels];
         for (long i = 0; i < taps; ++i) {
             for (std::size_t c = 0; c < mChannels; ++c) {
-                mSum[c] += row[i] * static_cast<float>(from[c]);
+                sum[c] += row[i] * from[c];
             }
             from += mChannels;
-        }
-        std::int16_t *to = out + j * mChannels;
-        for (std::size_t c = 0; c < mChannels; ++c) {
-            to[c] = static_cast<std::int16_t>(
-                std::clamp<long>(std::lrint(mSum[c]), INT16_MIN, INT16_MAX));
         }
         mRemainder += mFromRate;
         mBase += mRemainder / mToRate;

@@ -1,5 +1,6 @@
 #include "platform/Resampler.h"
 
+#include "platform/RoundToSample.h"
 #include "platform/SincKernel.h"
 
 #include <algorithm>
@@ -33,8 +34,7 @@ std::vector<std::int16_t> ResampleWhole(std::span<const std::int16_t> samples, i
         }
         std::int16_t *target = &out[static_cast<std::size_t>(j) * width];
         for (std::size_t c = 0; c < width; ++c) {
-            target[c] = static_cast<std::int16_t>(
-                std::clamp<long>(std::lrint(sum[c]), INT16_MIN, INT16_MAX));
+            target[c] = RoundToSample(sum[c]);
         }
     }
     return out;

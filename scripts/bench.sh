@@ -2,8 +2,9 @@
 # Installs what is missing, builds the benchmarks in release mode and runs
 # them: the play step and its drawing against the recording stand-in
 # (game_bench), then a crowded play frame through the real SDL layer next to
-# the same frame in bare SDL, and the start-up to the first frame
-# (platform_bench), in SDL's offscreen video and dummy audio drivers.
+# the same frame in bare SDL, the start-up to the first frame, and a second
+# of a busy mix (platform_bench), in SDL's offscreen video and dummy audio
+# drivers.
 # Extra arguments go to both programs, e.g. --benchmark_filter=Ratio.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

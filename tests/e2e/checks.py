@@ -4,6 +4,7 @@ Failure for what it did not see."""
 
 import contextlib
 import math
+import operator
 import os
 import re
 import signal
@@ -12,6 +13,7 @@ import time
 
 import pictures
 from game import Failure, Game, cpu_seconds
+from game import audio_format
 from looks import black_share
 from xserver import wait_until
 
@@ -603,3 +605,72 @@ def busiest_second(samples, per_second):
               for at in range(0, len(samples) - step + 1, step)]
     loudest = max((sum(tenths[at:at + 10]) for at in range(len(tenths) - 9)), default=0.0)
     return math.sqrt(loudest / (10 * step))
+
+
+SINE_HZ = 200.0
+# What Vorbis and rounding leave on a quiet stretch of the sine.
+SINE_NOISE = 64 / 32768
+# A voice faded out instead of cut steepens the sum a little for a few
+# milliseconds; a cut makes a step some twenty-five times the sine's own.
+MOST_STEEPNESS = 1.5
+
+
+def busy_round_never_clicks(suite, x):
+    """The busy round again, with every sound of the game replaced by a smooth
+    200 Hz sine: M halts the title tune mid-wave, and in play the damage
+    sound's starts keep taking over its three play buffers. A sum of such
+    sines, at any level, moves between neighbouring samples no more than the
+    sine's slope at that level, so a larger step anywhere in the capture is a
+    click made by the mixer. Records the largest step on the title (where M
+    is pressed) and in play, and the steepest stretch as a multiple of what
+    the sound around it could make by itself."""
+    workdir = suite.workdir(x, "never clicks")
+    os.remove(os.path.join(workdir, "sounds"))
+    sines = os.path.join(os.path.dirname(suite.bare), "sine_sounds")
+    subprocess.run([sines, os.path.join(suite.source, "tests", "asset-files.txt"), workdir],
+                   check=True, timeout=60)
+    with started_on_title(suite, x, "never clicks", workdir) as game:
+        music_started(game)
+        time.sleep(0.5)
+        game.press("m")
+        time.sleep(1.0)
+        enter_play(suite, game)
+        play_from = captured(game)
+        for key in ("Right", "Down", "Left", "Up") * 2:
+            game.press(key, 1.0)
+        game.wait_shot(lambda s: suite.looks.result_name(s) is not None, "result picture",
+                       timeout=PLAY_SECONDS)
+        time.sleep(1.5)
+        per_second, samples = game.audio()
+        rate, channels, _ = audio_format(game.log())
+        delete_ends_with_0(game, "after a round of sines")
+
+    play_from -= play_from % channels
+    title_step, _ = steps_beyond_the_sine(samples[:play_from], channels, rate)
+    play_step, _ = steps_beyond_the_sine(samples[play_from:], channels, rate)
+    _, steepness = steps_beyond_the_sine(samples, channels, rate)
+    suite.figure(x, "round of sines: largest step on the title", title_step * 32768, "")
+    suite.figure(x, "round of sines: largest step in play", play_step * 32768, "")
+    suite.figure(x, "round of sines: steepest step / the sine's own", steepness, "")
+    expect(steepness <= MOST_STEEPNESS,
+           f"a step {steepness:.1f} times the steepest the sines around it make: the mix clicks "
+           f"(largest step {title_step * 32768:.0f} on the title, {play_step * 32768:.0f} in play)")
+
+
+def steps_beyond_the_sine(samples, channels, rate):
+    """The largest step between neighbouring samples of a channel, and the
+    largest step as a multiple of the steepest that a sum of SINE_HZ sines
+    can make at the level heard within a wave of it."""
+    slope = 2 * math.sin(math.pi * SINE_HZ / rate)
+    wave = round(rate / SINE_HZ)
+    largest, steepest = 0.0, 0.0
+    for channel in range(channels):
+        heard = samples[channel::channels]
+        steps = list(map(abs, map(operator.sub, heard[1:], heard[:-1])))
+        peaks = [max(map(abs, heard[at:at + wave])) for at in range(0, len(heard), wave)]
+        for block, at in enumerate(range(0, len(steps), wave)):
+            step = max(steps[at:at + wave])
+            level = max(peaks[max(block - 1, 0):block + 2])
+            largest = max(largest, step)
+            steepest = max(steepest, step / (slope * level + SINE_NOISE))
+    return largest, steepest

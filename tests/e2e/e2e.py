@@ -34,6 +34,7 @@ WITH_WM_ONLY = [checks.closing_the_window_exits_0]
 # What the window manager changes nothing in: one server will do.
 FIRST_SERVER_ONLY = [
     checks.busy_round_never_clips,
+    checks.busy_round_never_clicks,
     checks.no_display_fails_and_says_so,
     checks.hang_up_ends_cleanly,
     checks.log_txt_that_is_not_a_plain_file,

@@ -19,10 +19,11 @@ constexpr auto kDelay = CLimiter::kDelayFrames;
 // Runs the frames through a fresh limiter, in blocks of an odd size as an
 // audio device asks for them, and returns its output lined up with the
 // input: out[i] is what became of in[i].
-std::vector<std::int16_t> Limit(std::vector<std::int32_t> in, int channels) {
+std::vector<std::int16_t> Limit(const std::vector<std::int32_t> &sums, int channels) {
     const auto width = static_cast<std::size_t>(channels);
-    const std::size_t frames = in.size() / width;
-    in.resize(in.size() + kDelay * width, 0);
+    const std::size_t frames = sums.size() / width;
+    std::vector<float> in(sums.begin(), sums.end());
+    in.resize(in.size() + kDelay * width, 0.0f);
     std::vector<std::int16_t> out(in.size());
     CLimiter limiter(channels, kRate);
     for (std::size_t at = 0; at < frames + kDelay; at += 333) {

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <numbers>
 #include <vector>
 
 using plat::CLimiter;
 using plat::CMixer;
 
 namespace {
+
+constexpr auto kFade = static_cast<std::int16_t>(CMixer::kFadeFrames);
 
 // A mono sound whose frame i holds the value i + 1, so every output sample
 // tells which frame of the sound it came from.
@@ -122,11 +126,12 @@ TEST(Mixer, AStartWhileEveryBufferIsBusyRestartsTheOldestPlay) {
         mixer.Start(0, false, true);
         tape.Pull(10);
     }
-    // Now at frames 30, 20 and 10; the fourth start takes the first play.
+    // Now at frames 30, 20 and 10; the fourth start takes the first play,
+    // which is heard no more once it has faded out.
     mixer.Start(0, false, true);
-    tape.Pull(1);
+    tape.Pull(kFade + 1);
     tape.Flush();
-    EXPECT_EQ(tape.Heard(30), 1 + 21 + 11);
+    EXPECT_EQ(tape.Heard(30 + kFade), (1 + kFade) + (21 + kFade) + (11 + kFade));
 }
 
 TEST(Mixer, PlayBuffersAreClampedToAtLeastOne) {
@@ -137,9 +142,9 @@ TEST(Mixer, PlayBuffersAreClampedToAtLeastOne) {
     mixer.Start(0, false, true);
     tape.Pull(10);
     mixer.Start(0, false, true);
-    tape.Pull(1);
+    tape.Pull(kFade + 1);
     tape.Flush();
-    EXPECT_EQ(tape.Heard(10), 1);
+    EXPECT_EQ(tape.Heard(10 + kFade), 1 + kFade);
 }
 
 TEST(Mixer, HaltStopsEveryPlayOfTheSoundOnly) {
@@ -157,11 +162,11 @@ TEST(Mixer, HaltStopsEveryPlayOfTheSoundOnly) {
     mixer.Halt(0);
     EXPECT_FALSE(mixer.IsPlaying(0));
     EXPECT_TRUE(mixer.IsPlaying(1));
-    tape.Pull(1);
+    tape.Pull(kFade + 1);
     mixer.Halt(0); // halting a silent sound changes nothing
     EXPECT_FALSE(mixer.IsPlaying(0));
     tape.Flush();
-    EXPECT_EQ(tape.Heard(5), 6) << "only the other sound is heard";
+    EXPECT_EQ(tape.Heard(5 + kFade), 6 + kFade) << "once faded, only the other sound is heard";
 }
 
 TEST(Mixer, AStartNotFromTheBeginningResumesWhereTheHaltStoppedIt) {
@@ -173,14 +178,15 @@ TEST(Mixer, AStartNotFromTheBeginningResumesWhereTheHaltStoppedIt) {
     tape.Pull(100);
     mixer.Halt(0);
     mixer.Start(0, false, false);
-    tape.Pull(1);
+    tape.Pull(kFade + 1);
     mixer.Halt(0);
     mixer.Start(0, false, true);
-    tape.Pull(1);
+    tape.Pull(kFade + 1);
     tape.Flush();
     EXPECT_EQ(tape.Heard(0), 1) << "never halted: from the beginning";
-    EXPECT_EQ(tape.Heard(100), 101);
-    EXPECT_EQ(tape.Heard(101), 1);
+    // Each halted play has faded out by then.
+    EXPECT_EQ(tape.Heard(100 + kFade), 101 + kFade);
+    EXPECT_EQ(tape.Heard(101 + 2 * kFade), 1 + kFade);
 }
 
 // Two plays of a stereo sound at once: quiet sums are exact, sums past the
@@ -267,4 +273,114 @@ TEST(Mixer, SlotsWithoutASoundIgnoreEveryCommand) {
     tape.Pull(10);
     tape.Flush();
     EXPECT_EQ(tape.Heard(0, 10), std::vector<std::int16_t>(10, 0));
+}
+
+namespace {
+
+// A low tone of 400 frames a wave, so that frame 100 of it is a peak.
+constexpr std::size_t kWave = 400;
+constexpr double kToneLevel = 9000.0;
+
+std::vector<std::int16_t> LowTone(std::size_t frames) {
+    std::vector<std::int16_t> samples(frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        samples[i] = static_cast<std::int16_t>(std::lround(
+            kToneLevel * std::sin(2.0 * std::numbers::pi * static_cast<double>(i) / kWave)));
+    }
+    return samples;
+}
+
+int LargestStep(const std::vector<std::int16_t> &samples) {
+    int largest = 0;
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        largest = std::max(largest, std::abs(samples[i] - samples[i - 1]));
+    }
+    return largest;
+}
+
+} // namespace
+
+// A play stopped at the peak of its wave must not step from there straight
+// to silence: a player hears that step as a click. Whatever stops it early,
+// no step may come out much steeper than the plays make by themselves.
+TEST(Mixer, AnEarlyStopFadesInsteadOfStepping) {
+    enum class Stop { Halt, Switch, Takeover };
+    struct Case {
+        const char *name;
+        Stop stop;
+        int plays; // sounding at the stop, each started 10 frames after the last
+    };
+    const Case cases[] = {
+        {"HaltSound", Stop::Halt, 1},
+        {"one tune halted, another started", Stop::Switch, 1},
+        {"a fourth start takes over the oldest of three", Stop::Takeover, 3},
+    };
+    const auto tone = LowTone(20 * kWave);
+    // The steepest a play of the tone moves between two frames.
+    const double ownStep = 2.0 * std::sin(std::numbers::pi / kWave) * kToneLevel;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CMixer mixer(1);
+        CTape tape(mixer);
+        mixer.Attach(0, tone.data(), tone.size(), 3);
+        mixer.Attach(1, tone.data(), tone.size(), 3);
+        for (int i = 0; i < c.plays; ++i) {
+            mixer.Start(0, true, true);
+            tape.Pull(10);
+        }
+        tape.Pull(kWave / 4 - 10 * static_cast<std::size_t>(c.plays)); // the first play's peak
+        if (c.stop == Stop::Takeover) {
+            mixer.Start(0, true, true);
+        } else {
+            mixer.Halt(0);
+            EXPECT_FALSE(mixer.IsPlaying(0)) << "stopped for the game at once";
+        }
+        if (c.stop == Stop::Switch) {
+            mixer.Start(1, true, true);
+        }
+        tape.Pull(2 * kWave);
+        tape.Flush();
+        EXPECT_LE(LargestStep(tape.Heard(0, 2 * kWave)), 1.5 * c.plays * ownStep);
+    }
+}
+
+// The fading play belongs to the mixer alone: a new start is heard at full
+// level at once beside it, and it is gone a few milliseconds later. A steady
+// level shows both plainly.
+TEST(Mixer, AFadingPlayFallsAloneToSilenceWithinTheFade) {
+    const std::vector<std::int16_t> level(3000, 1000);
+    struct Case {
+        const char *name;
+        bool restart;
+        int after; // the level heard once the fade is over
+    };
+    const Case cases[] = {{"halted", false, 0}, {"taken over", true, 1000}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CMixer mixer(1);
+        CTape tape(mixer);
+        mixer.Attach(0, level.data(), level.size(), 1);
+        mixer.Start(0, false, true);
+        tape.Pull(100);
+        if (c.restart) {
+            mixer.Start(0, false, true);
+            EXPECT_TRUE(mixer.IsPlaying(0));
+        } else {
+            mixer.Halt(0);
+        }
+        tape.Pull(1000);
+        tape.Flush();
+        const auto heard = tape.Heard(100, CMixer::kFadeFrames);
+        EXPECT_LT(heard.front(), 1000 + c.after) << "the fade starts at once";
+        for (std::size_t i = 0; i < heard.size(); ++i) {
+            ASSERT_GE(heard[i], c.after)
+                << "the new play at full level from its start, frame " << i;
+            ASSERT_LE(heard[i], 1000 + c.after);
+            if (i > 0) {
+                ASSERT_LE(heard[i], heard[i - 1]) << "a steady fall, frame " << i;
+            }
+        }
+        EXPECT_EQ(tape.Heard(100 + CMixer::kFadeFrames, 700),
+                  std::vector<std::int16_t>(700, static_cast<std::int16_t>(c.after)));
+    }
 }

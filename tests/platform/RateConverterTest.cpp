@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <numbers>
 #include <vector>
 
@@ -62,5 +64,36 @@ TEST(RateConverter, ALoopReachesTheDeviceAsOneUnbrokenToneAtAnyRate) {
             ASSERT_NEAR(heard[2 * i], want, 0.002 * amplitude) << "frame " << i;
             ASSERT_EQ(heard[2 * i], heard[2 * i + 1]);
         }
+    }
+}
+
+// The filter swings past every hard edge it converts. A square wave at the
+// limiter's ceiling, the hardest a mix can hold, must still reach a device
+// at another rate without one clamped sample: the limiter comes last.
+TEST(RateConverter, ASquareAtTheCeilingReachesTheDeviceUnclamped) {
+    // 441 Hz, 50 frames up and 50 down, a stereo loop.
+    const auto high = static_cast<std::int16_t>(plat::CLimiter::kCeiling);
+    std::vector<std::int16_t> square;
+    for (int i = 0; i < 100 * 441; ++i) {
+        const auto value = static_cast<std::int16_t>(i % 100 < 50 ? high : -high);
+        square.insert(square.end(), {value, value});
+    }
+    for (const long rate : {48000L, 96000L}) {
+        SCOPED_TRACE(rate);
+        CMixer mixer(2);
+        mixer.Attach(0, square.data(), square.size() / 2, 3);
+        mixer.Start(0, true, true);
+        CRateConverter converter(2, CMixer::kRate, rate);
+        std::vector<std::int16_t> heard(static_cast<std::size_t>(2 * 2 * rate));
+        for (std::size_t at = 0; at < heard.size() / 2; at += 1024) {
+            converter.Fill(mixer, heard.data() + 2 * at,
+                           std::min<std::size_t>(1024, heard.size() / 2 - at));
+        }
+        int loudest = 0;
+        for (const std::int16_t s : heard) {
+            loudest = std::max(loudest, std::abs(static_cast<int>(s)));
+        }
+        EXPECT_LE(loudest, high) << "nothing past the ceiling, so nothing clamped";
+        EXPECT_GE(loudest, 0.8 * high) << "turned down by no more than the swing";
     }
 }
