@@ -93,7 +93,7 @@ inline Bytes ZlibBomb(unsigned char fill, std::size_t size) {
         zs.next_out = out->data();
         zs.avail_out = static_cast<uInt>(out->size());
         deflate(&zs, Z_FULL_FLUSH);
-        out->resize(out->size() - zs.avail_out);
+        out->resize(static_cast<std::size_t>(zs.next_out - out->data()));
     }
     deflateEnd(&zs);
 
@@ -120,7 +120,7 @@ inline Bytes Zlib(const Bytes &plain, int level = Z_BEST_COMPRESSION,
     zs.next_out = out.data();
     zs.avail_out = static_cast<uInt>(out.size());
     deflate(&zs, Z_FINISH);
-    out.resize(out.size() - zs.avail_out);
+    out.resize(static_cast<std::size_t>(zs.next_out - out.data()));
     deflateEnd(&zs);
     return out;
 }
