@@ -109,12 +109,11 @@ inline Bytes ZlibBomb(unsigned char fill, std::size_t size) {
     return stream;
 }
 
-// The zlib stream of the bytes, at the level and with the strategy given.
-inline Bytes Zlib(const Bytes &plain, int level = Z_BEST_COMPRESSION,
-                  int strategy = Z_DEFAULT_STRATEGY) {
-    Bytes out(compressBound(static_cast<uLong>(plain.size())) + 64);
+// The zlib stream of the bytes, compressed at the best level.
+inline Bytes Zlib(const Bytes &plain) {
+    Bytes out(compressBound(static_cast<uLong>(plain.size())));
     z_stream zs{};
-    deflateInit2(&zs, level, Z_DEFLATED, 15, 9, strategy);
+    deflateInit(&zs, Z_BEST_COMPRESSION);
     zs.next_in = const_cast<Bytef *>(plain.data());
     zs.avail_in = static_cast<uInt>(plain.size());
     zs.next_out = out.data();
@@ -143,9 +142,8 @@ inline Bytes CompressedInternationalText(const Bytes &stream) {
 // How a well-formed picture is written.
 struct PictureForm {
     PngHeader header;
-    // The zlib level and strategy of its pixel data.
+    // The zlib level of its pixel data.
     int level = Z_DEFAULT_COMPRESSION;
-    int strategy = Z_DEFAULT_STRATEGY;
     // For a palette picture: the alpha of its first entries (a tRNS chunk).
     Bytes paletteAlpha;
     // For grey and colour pictures: the sample value that is transparent.
@@ -213,7 +211,6 @@ inline Bytes Picture(const PictureForm &form, const Bytes &pixels) {
     }
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_compression_level(png, form.level);
-    png_set_compression_strategy(png, form.strategy);
     png_set_flush(png, form.flushEveryRow ? 1 : 0);
     png_write_info(png, info);
     std::vector<png_bytep> rows(header.height);
