@@ -3,8 +3,7 @@
 #include "platform/HandleSlots.h"
 #include "platform/Internal.h"
 #include "platform/Platform.h"
-
-#include <SDL_image.h>
+#include "platform/PngReader.h"
 
 #include <algorithm>
 #include <array>
@@ -17,7 +16,6 @@
 namespace {
 
 constexpr int kMaxImages = 4096;
-constexpr int kLargestImageSide = 4096;
 // A scaled draw beyond this many pixels a side is refused: the software
 // renderer makes a temporary surface of the scaled size.
 constexpr double kLargestScaledSide = 8192.0;
@@ -78,84 +76,23 @@ int CountFreeSlots() {
     return free;
 }
 
-Uint32 ReadBigEndian(const Uint8 *bytes) {
-    return (Uint32{bytes[0]} << 24) | (Uint32{bytes[1]} << 16) | (Uint32{bytes[2]} << 8) |
-           Uint32{bytes[3]};
-}
-
-// Checks the signature, the size in the header and that every chunk lies
-// within the file up to the end chunk, before anything is decoded: an
-// oversized image is refused, and the decoder never reads past the end of a
-// file, which it would otherwise go on doing, garbage in, for seconds.
-const char *PngLayoutProblem(const std::vector<Uint8> &bytes) {
-    static constexpr Uint8 kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (bytes.size() < 33 ||
-        !std::equal(std::begin(kSignature), std::end(kSignature), bytes.data()) ||
-        ReadBigEndian(&bytes[8]) != 13 || !std::equal(&bytes[12], &bytes[16], "IHDR")) {
-        return "not a PNG file";
-    }
-    const Uint32 width = ReadBigEndian(&bytes[16]);
-    const Uint32 height = ReadBigEndian(&bytes[20]);
-    if (width == 0 || height == 0 || width > kLargestImageSide || height > kLargestImageSide) {
-        return "its size is outside 1 x 1 to 4096 x 4096";
-    }
-    std::size_t chunk = 8;
-    while (bytes.size() - chunk >= 12) {
-        const std::size_t length = ReadBigEndian(&bytes[chunk]);
-        if (length > bytes.size() - chunk - 12) {
-            return "the file is cut short or damaged";
-        }
-        if (std::equal(&bytes[chunk + 4], &bytes[chunk + 8], "IEND")) {
-            return nullptr;
-        }
-        chunk += 12 + length;
-    }
-    return "the file is cut short";
-}
-
-std::string Describe(const std::string &problem, const std::vector<Uint8> &bytes) {
-    if (bytes.size() < 24) {
-        return problem;
-    }
-    return problem + " (" + std::to_string(ReadBigEndian(&bytes[16])) + " x " +
-           std::to_string(ReadBigEndian(&bytes[20])) + " in its header)";
-}
-
 // Decodes the PNG file into 32-bit ARGB pixels, or returns nullptr and says
 // why in reason.
-SDL_Surface *DecodePng(const char *path, std::string &reason) {
+SDL_Surface *ReadPng(const char *path, std::string &reason) {
     std::vector<Uint8> bytes;
-    if (!plat::ReadAssetFile(path, bytes, reason)) {
-        return nullptr;
-    }
-    if (const char *problem = PngLayoutProblem(bytes)) {
-        reason = Describe(problem, bytes);
+    plat::PngSize size;
+    if (!plat::ReadAssetFile(path, bytes, reason) || !plat::CheckPngLayout(bytes, size, reason)) {
         return nullptr;
     }
     // Taken before decoding, whatever comes of it: the budget bounds the
     // time the loads take as well as the memory they hold.
-    if (!plat::TakePixels(std::uint64_t{ReadBigEndian(&bytes[16])} * ReadBigEndian(&bytes[20]))) {
-        reason = Describe("the pictures of this run would pass their budget of " +
-                              std::to_string(plat::kPixelBudget) + " pixels",
-                          bytes);
+    if (!plat::TakePixels(std::uint64_t{size.width} * size.height)) {
+        reason = "the pictures of this run would pass their budget of " +
+                 std::to_string(plat::kPixelBudget) + " pixels (" + std::to_string(size.width) +
+                 " x " + std::to_string(size.height) + " in its header)";
         return nullptr;
     }
-    SDL_RWops *memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface *decoded = memory != nullptr ? IMG_LoadPNG_RW(memory) : nullptr;
-    if (memory != nullptr) {
-        SDL_RWclose(memory);
-    }
-    if (decoded == nullptr) {
-        reason = IMG_GetError();
-        return nullptr;
-    }
-    // Converting also turns a palette's transparent entry into alpha.
-    SDL_Surface *argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(decoded);
-    if (argb == nullptr) {
-        reason = SDL_GetError();
-    }
-    return argb;
+    return plat::DecodePng(bytes, path, reason);
 }
 
 void NotLoaded(const char *path, const std::string &reason) {
@@ -171,7 +108,7 @@ SDL_Surface *LoadPng(const char *path) {
         return nullptr;
     }
     std::string reason;
-    SDL_Surface *surface = DecodePng(path, reason);
+    SDL_Surface *surface = ReadPng(path, reason);
     if (surface == nullptr) {
         NotLoaded(path, reason);
     }
@@ -247,7 +184,6 @@ int FillBox(int x1, int y1, int x2, int y2) {
 namespace plat {
 
 void ImagesStart() {
-    IMG_Init(IMG_INIT_PNG);
     gImages.blending = false;
     gImages.alpha = 255;
 }
@@ -256,7 +192,6 @@ void ImagesEnd() {
     ReleaseAll();
     gImages.blending = false;
     gImages.alpha = 255;
-    IMG_Quit();
 }
 
 Uint8 BlendAlpha() { return gImages.blending ? gImages.alpha : Uint8{255}; }

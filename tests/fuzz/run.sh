@@ -14,6 +14,13 @@ CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_WERROR=ON -DTAV_FUZZ=ON -DTAV_TESTS=OFF >/dev/null
 cmake --build "$build" --target fuzz_load_image_file fuzz_load_image_cells fuzz_load_sound_file
 
+# Besides the game's own pictures, the picture fuzzers start from small hostile
+# ones made by the tests' fixture code.
+cmake --build "$build" --target make_png_seeds >/dev/null
+png_seeds=$build/png-seeds
+rm -rf "$png_seeds"
+"$build/make_png_seeds" "$png_seeds"
+
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0
@@ -29,6 +36,7 @@ fuzz() {
   local dir=$runs/$target
   mkdir -p "$dir/corpus" "$dir/artifacts" "$dir/tmp"
   find "$seeds" -type f -exec cp {} "$dir/corpus/" \;
+  if [[ $target == fuzz_load_image_* ]]; then cp "$png_seeds"/* "$dir/corpus/"; fi
   (
     cd "$dir"
     # Leaks are looked for once, at the end of the run, where any block that

@@ -6,6 +6,7 @@
 
 #include "tests/platform/GameWindow.h"
 #include "tests/platform/HostileFile.h"
+#include "tests/platform/HostilePng.h"
 #include "tests/platform/LogFile.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,11 @@ void WithHole(const std::string &from, const std::string &to) {
         .write(tail.data(), static_cast<std::streamsize>(tail.size()));
 }
 
+// Puts the picture that make builds.
+std::function<void(const std::string &)> Made(std::function<hostile::Bytes()> make) {
+    return [make](const std::string &path) { hostile::WriteFile(path, make()); };
+}
+
 std::vector<HostileFile> Rows() {
     return {
         {"the game's background", Kind::Picture,
@@ -65,6 +71,49 @@ std::vector<HostileFile> Rows() {
         {"a sound with a 4 GiB hole", Kind::Sound,
          [](const std::string &path) { WithHole(SourceFile("sounds/se/decision.ogg"), path); },
          false, "larger than", 0.5, 16},
+        {"a 1 x 1 picture over 2 MB of zeros", Kind::Picture, Made([] {
+             return hostile::ZeroIdatBomb({1, 1}, 2'000'000);
+         }),
+         false, "compressed pixel data", 0.5, 16},
+        {"a 1 x 1 picture over 58 MB of zeros", Kind::Picture, Made([] {
+             return hostile::ZeroIdatBomb({1, 1}, 58'000'000);
+         }),
+         false, "compressed pixel data", 1.0, 96},
+        // Within the bound, the stream goes on for gigabytes after the rows.
+        {"a 4096 x 4096 picture over 60 MB of zeros", Kind::Picture, Made([] {
+             return hostile::ZeroIdatBomb({4096, 4096}, 60'000'000);
+         }),
+         true, "", 3.0, 256},
+        {"an interlaced 4096 x 4096 picture over 60 MB of zeros", Kind::Picture, Made([] {
+             return hostile::ZeroIdatBomb({4096, 4096, 8, PNG_COLOR_TYPE_RGBA, 1}, 60'000'000);
+         }),
+         true, "", 3.0, 256},
+        {"a picture after 100 zTXt chunks of 7 MiB text", Kind::Picture,
+         Made([] { return hostile::TextBombs("zTXt", 100); }), true, "", 0.5, 16},
+        {"a picture after 100 iTXt chunks of 7 MiB text", Kind::Picture,
+         Made([] { return hostile::TextBombs("iTXt", 100); }), true, "", 0.5, 16},
+        {"a picture after 2000 colour profiles of 7 MiB", Kind::Picture,
+         Made([] { return hostile::ProfileBombs(2000); }), true, "", 0.5, 32},
+        {"a picture after a million damaged chunks", Kind::Picture,
+         Made([] { return hostile::DamagedChunks(1'000'000); }), true, "", 1.0, 32},
+        // At the edges of what the bound on compressed data lets through.
+        {"4096 x 2 of noise, stored without compression", Kind::Picture, Made([] {
+             return hostile::StoredNoise({4096, 2});
+         }),
+         true, "", 0.5, 16},
+        {"an interlaced 4096 x 64 of noise, stored without compression", Kind::Picture, Made([] {
+             return hostile::StoredNoise({4096, 64, 8, PNG_COLOR_TYPE_RGBA, 1});
+         }),
+         true, "", 0.5, 16},
+        {"16-bit noise in fixed codes, an eighth longer than its rows", Kind::Picture, Made([] {
+             return hostile::FixedCodeNoise({1024, 256, 16, PNG_COLOR_TYPE_RGBA});
+         }),
+         true, "", 0.5, 16},
+        {"an interlaced 1 x 4096 picture of one bit, flushed after every row", Kind::Picture,
+         Made([] {
+             return hostile::FlushedEveryRow({1, 4096, 1, PNG_COLOR_TYPE_GRAY, 1});
+         }),
+         true, "", 0.5, 16},
     };
 }
 
