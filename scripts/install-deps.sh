@@ -7,10 +7,10 @@ packages=(
   # build
   build-essential cmake ninja-build pkg-config clang-format
   # the platform layer
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev libvorbis-dev libpng-dev
+  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libvorbis-dev libpng-dev
   fonts-ipafont-gothic
   # tests, sanitizers, fuzzing, benchmarks
-  googletest libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev
+  googletest libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev libsdl2-image-dev
   # the real window under a virtual X server
   xvfb xdotool x11-utils x11-apps wmctrl openbox python3
 )

@@ -6,7 +6,7 @@
 // on one, so a loop goes round without a step too.
 //
 // Usage: sine_sounds ASSET_LIST FOLDER   (writes FOLDER/sounds/...)
-#include "tests/support/AssetList.h"
+#include "assetlist/AssetList.h"
 #include "tools/assetgen/CAudioBuffer.h"
 #include "tools/assetgen/OggFile.h"
 

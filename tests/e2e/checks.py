@@ -627,7 +627,7 @@ def busy_round_never_clicks(suite, x):
     workdir = suite.workdir(x, "never clicks")
     os.remove(os.path.join(workdir, "sounds"))
     sines = os.path.join(os.path.dirname(suite.bare), "sine_sounds")
-    subprocess.run([sines, os.path.join(suite.source, "tests", "asset-files.txt"), workdir],
+    subprocess.run([sines, os.path.join(suite.source, "assetlist", "asset-files.txt"), workdir],
                    check=True, timeout=60)
     with started_on_title(suite, x, "never clicks", workdir) as game:
         music_started(game)
