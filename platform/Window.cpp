@@ -1,6 +1,5 @@
 // The window, the back buffer, frame presentation and window messages.
 #include "platform/FramePacer.h"
-#include "platform/InstanceLock.h"
 #include "platform/Internal.h"
 #include "platform/Platform.h"
 #include "platform/StartOutcome.h"
@@ -63,7 +62,6 @@ struct WindowState {
 
 Settings gSettings;
 WindowState gState;
-CInstanceLock gLock;
 CSdlPacerClock gClock;
 CFramePacer gPacer(gClock, 60);
 bool gStartFailed = false;
@@ -411,20 +409,14 @@ int StartPlatform() {
         return 0;
     }
     gStartFailed = false;
-    // The lock comes first: a refused copy must not touch the running
+    // The locks come first: a refused copy must not touch the running
     // copy's log.
-    if (!gLock.Acquire()) {
-        plat::TellPlayer("the game is already running");
+    if (!plat::TakeCopyLocks()) {
         return -1;
-    }
-    plat::OpenLog();
-    if (!gLock.Problem().empty()) {
-        plat::LogLine("second-copy lock unusable (%s); not checking for another copy",
-                      gLock.Problem().c_str());
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         StartFailure("no video", SDL_GetError());
-        gLock.Release();
+        plat::ReleaseCopyLocks();
         gStartFailed = true;
         return -1;
     }
@@ -433,7 +425,7 @@ int StartPlatform() {
     if (!HasDisplay() || !OpenWindow() || !OpenRenderer() || !OpenBackBuffer()) {
         CloseVideo();
         SDL_Quit();
-        gLock.Release();
+        plat::ReleaseCopyLocks();
         gStartFailed = true;
         return -1;
     }
@@ -455,7 +447,7 @@ int EndPlatform() {
     ReleaseHangUp();
     CloseVideo();
     SDL_Quit();
-    gLock.Release();
+    plat::ReleaseCopyLocks();
     return 0;
 }
 
