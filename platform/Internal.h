@@ -47,6 +47,15 @@ void ReleaseCopyLocks();
 
 // Window.cpp
 bool IsRunning();
+// A load's first check: true while the platform runs and no one has asked
+// the game to quit. After a quit request (the window closed, SIGINT, SIGTERM,
+// SIGHUP) it is false, the first presentation ends the game, and Log.txt
+// says so once.
+bool MayLoad();
+// QuitRequest.cpp: whether a quit request waits on SDL's event queue, after
+// pumping it so that SDL's signal handlers' requests show; it takes nothing
+// off the queue.
+bool QuitRequested();
 SDL_Renderer *Renderer(); // null while not running
 SDL_Window *Window();     // null while not running
 

@@ -334,6 +334,22 @@ void WaitUntilActive() {
 namespace plat {
 
 bool IsRunning() { return gState.running; }
+
+bool MayLoad() {
+    if (!gState.running || gState.closed) {
+        return false;
+    }
+    QuitIfHungUp();
+    if (!QuitRequested()) {
+        return true;
+    }
+    // The request stays on the queue; marked as seen, it ends every load
+    // left and the first presentation, without a frame shown.
+    gState.closed = true;
+    LogLine("asked to quit while loading: the loads left are skipped");
+    return false;
+}
+
 SDL_Renderer *Renderer() { return gState.running ? gState.renderer : nullptr; }
 SDL_Window *Window() { return gState.running ? gState.window : nullptr; }
 
