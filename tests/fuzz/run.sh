@@ -14,6 +14,9 @@ CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_WERROR=ON -DTAV_FUZZ=ON -DTAV_TESTS=OFF >/dev/null
 cmake --build "$build" --target fuzz_load_image_file fuzz_load_image_cells fuzz_load_sound_file
 
+# The same result in a desktop's terminal as anywhere else: the caller's
+# display and session bus stay out of reach of SDL (see tests/CMakeLists.txt).
+unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0
