@@ -104,7 +104,7 @@ void NotLoaded(const char *path, const std::string &reason) {
 // platform is not running: the game then loads everything at a platform that
 // failed to start, and the start failure has been told already.
 SDL_Surface *LoadPng(const char *path) {
-    if (!plat::IsRunning()) {
+    if (!plat::MayLoad()) {
         return nullptr;
     }
     std::string reason;

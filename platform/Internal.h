@@ -11,10 +11,12 @@
 namespace plat {
 
 // Log.cpp: the layer's diagnostic "Log.txt" in the working directory.
-// OpenLog truncates it, once a process, when the start knows that no other
-// copy of the game is writing it; lines logged before that are dropped. Every
-// line is flushed at once so the log survives a crash.
-void OpenLog();
+// OpenLog locks and truncates it, once a process, when the start knows that
+// no other copy of the game holds the user-wide lock; lines logged before
+// that are dropped. False, leaving the file as it was, when another copy
+// holds the log: this copy must not start. Every line is written at once so
+// the log survives a crash; a write that fails is told once on stderr.
+bool OpenLog();
 void LogLine(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // A short line for a player at a terminal, on stderr as "tavrelline: ...".
 // It goes nowhere else: the caller logs what Log.txt should keep.
@@ -35,8 +37,25 @@ std::uint64_t SoundFramesLeft(int rate);
 void TakeSoundFrames(std::uint64_t frames);
 void RefillDecodingBudgets();
 
+// SecondCopy.cpp: one copy of the game at a time, for the user and for the
+// working folder. TakeCopyLocks takes the user-wide lock, then opens the log
+// with the folder's; false, with "the game is already running" on stderr and
+// the log untouched, when another copy holds either. ReleaseCopyLocks drops
+// the user-wide one; the folder's lasts with the log, as long as the process.
+bool TakeCopyLocks();
+void ReleaseCopyLocks();
+
 // Window.cpp
 bool IsRunning();
+// A load's first check: true while the platform runs and no one has asked
+// the game to quit. After a quit request (the window closed, SIGINT, SIGTERM,
+// SIGHUP) it is false, the first presentation ends the game, and Log.txt
+// says so once.
+bool MayLoad();
+// QuitRequest.cpp: whether a quit request waits on SDL's event queue, after
+// pumping it so that SDL's signal handlers' requests show; it takes nothing
+// off the queue.
+bool QuitRequested();
 SDL_Renderer *Renderer(); // null while not running
 SDL_Window *Window();     // null while not running
 

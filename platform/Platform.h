@@ -11,6 +11,9 @@
 // - Before StartPlatform, after a failed start and after EndPlatform, every
 //   operation fails without effect: loads return -1, PresentFrame and
 //   PumpWindowMessages return -1, draws and plays do nothing.
+// - Once the game is asked to quit (its window closed, SIGINT, SIGTERM or
+//   SIGHUP) while it loads, every load left returns -1 at once and the next
+//   PresentFrame returns -1.
 // - Handles: a loaded image, font or sound has a handle of 1 or more. 0 is "no
 //   asset". For 0, -1, a released handle, a handle kept over EndPlatform and a
 //   new StartPlatform, or any number that was never issued, every draw, play,
@@ -43,7 +46,8 @@ int ChangeWindowMode(int windowed); // 1: a window, 0: full screen
 
 // Opens the window with the settings above and starts drawing, sound and
 // input. Returns 0, or -1 when the platform cannot start: no video, or another
-// copy of the game is already running for this user (no window is opened then).
+// copy of the game is already running for this user or in this working folder
+// (no window is opened then).
 // A start while running changes nothing and returns 0. After EndPlatform the
 // platform can be started again.
 int StartPlatform();

@@ -189,7 +189,7 @@ void SoundEnd() {
 using namespace plat;
 
 int LoadSoundFile(const char *path, int playBuffers, int) {
-    if (!IsRunning() || !gMixer) {
+    if (!MayLoad() || !gMixer) {
         return -1;
     }
     const char *shown = path != nullptr ? path : "(no name)";

@@ -224,7 +224,7 @@ std::uint64_t RasterisedTexts() { return gCache.Insertions(); }
 
 int CreateFontToHandle(const char *face, int size, int thickness, int fontType, int, int,
                        int italic, int) {
-    if (!gText.started || !plat::IsRunning()) {
+    if (!gText.started || !plat::MayLoad()) {
         return -1;
     }
     if (size <= 0) {

@@ -1,6 +1,5 @@
 // The window, the back buffer, frame presentation and window messages.
 #include "platform/FramePacer.h"
-#include "platform/InstanceLock.h"
 #include "platform/Internal.h"
 #include "platform/Platform.h"
 #include "platform/StartOutcome.h"
@@ -63,7 +62,6 @@ struct WindowState {
 
 Settings gSettings;
 WindowState gState;
-CInstanceLock gLock;
 CSdlPacerClock gClock;
 CFramePacer gPacer(gClock, 60);
 bool gStartFailed = false;
@@ -336,6 +334,22 @@ void WaitUntilActive() {
 namespace plat {
 
 bool IsRunning() { return gState.running; }
+
+bool MayLoad() {
+    if (!gState.running || gState.closed) {
+        return false;
+    }
+    QuitIfHungUp();
+    if (!QuitRequested()) {
+        return true;
+    }
+    // The request stays on the queue; marked as seen, it ends every load
+    // left and the first presentation, without a frame shown.
+    gState.closed = true;
+    LogLine("asked to quit while loading: the loads left are skipped");
+    return false;
+}
+
 SDL_Renderer *Renderer() { return gState.running ? gState.renderer : nullptr; }
 SDL_Window *Window() { return gState.running ? gState.window : nullptr; }
 
@@ -411,20 +425,14 @@ int StartPlatform() {
         return 0;
     }
     gStartFailed = false;
-    // The lock comes first: a refused copy must not touch the running
+    // The locks come first: a refused copy must not touch the running
     // copy's log.
-    if (!gLock.Acquire()) {
-        plat::TellPlayer("the game is already running");
+    if (!plat::TakeCopyLocks()) {
         return -1;
-    }
-    plat::OpenLog();
-    if (!gLock.Problem().empty()) {
-        plat::LogLine("second-copy lock unusable (%s); not checking for another copy",
-                      gLock.Problem().c_str());
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         StartFailure("no video", SDL_GetError());
-        gLock.Release();
+        plat::ReleaseCopyLocks();
         gStartFailed = true;
         return -1;
     }
@@ -433,7 +441,7 @@ int StartPlatform() {
     if (!HasDisplay() || !OpenWindow() || !OpenRenderer() || !OpenBackBuffer()) {
         CloseVideo();
         SDL_Quit();
-        gLock.Release();
+        plat::ReleaseCopyLocks();
         gStartFailed = true;
         return -1;
     }
@@ -455,7 +463,7 @@ int EndPlatform() {
     ReleaseHangUp();
     CloseVideo();
     SDL_Quit();
-    gLock.Release();
+    plat::ReleaseCopyLocks();
     return 0;
 }
 

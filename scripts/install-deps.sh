@@ -13,6 +13,8 @@ packages=(
   googletest libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev libsdl2-image-dev
   # the real window under a virtual X server
   xvfb xdotool x11-utils x11-apps wmctrl openbox python3
+  # slow but legal sounds for the end-to-end check of quitting while loading
+  sox
 )
 
 missing=()

@@ -7,6 +7,7 @@ import math
 import operator
 import os
 import re
+import shutil
 import signal
 import subprocess
 import time
@@ -19,6 +20,9 @@ from xserver import wait_until
 
 PLAY_SECONDS = 30.0
 PLAY_TOLERANCE = 0.3
+# The load under way is finished first; one of the slow sounds takes about
+# 0.6 s on an idle machine, and all of them over 5 s.
+LOAD_QUIT_BOUND = 2.5
 
 
 def expect(condition, message):
@@ -372,30 +376,110 @@ def hang_up_ends_cleanly(suite, x):
 
 
 def log_txt_that_is_not_a_plain_file(suite, x):
-    """A Log.txt that is a link or a FIFO is left alone: the game plays
-    without a log, says so once, and writes through no link."""
-    for kind in ("link", "dangling link", "FIFO"):
+    """A Log.txt that is a link (symbolic or hard) or a FIFO is left alone:
+    the game plays without a log, says so once, and writes through no link."""
+    for kind in ("link", "dangling link", "FIFO", "hard link"):
         label = f"log as a {kind}"
         workdir = suite.workdir(x, label)
         log = os.path.join(workdir, "Log.txt")
         target = os.path.join(workdir, "the player's file")
-        if kind == "link":
+        if kind in ("link", "hard link"):
             with open(target, "w") as keep:
                 keep.write("the player's own words\n")
         if kind == "FIFO":
             os.mkfifo(log)
+        elif kind == "hard link":
+            os.link(target, log)
         else:
             os.symlink(target, log)
-        what = "is a link" if "link" in kind else "is not a plain file"
+        what = {"FIFO": "is not a plain file",
+                "hard link": "has more than one hard link"}.get(kind, "is a link")
         with started_on_title(suite, x, label, workdir) as game:
-            expect(game.told() == [f"tavrelline: Log.txt {what}; running without a log"],
+            expect(game.told() == [f"tavrelline: Log.txt {what}; running without a log, so this "
+                                   "folder is not locked against a second copy"],
                    f"{label}: the game said {game.said()!r}")
             delete_ends_with_0(game, label)
-        if kind == "link":
+        if kind in ("link", "hard link"):
             with open(target) as kept:
                 expect(kept.read() == "the player's own words\n", "the link's target was written")
         elif kind == "dangling link":
             expect(not os.path.exists(target), "the dangling link's target was made")
+
+
+def second_copy_from_another_environment(suite, x):
+    """A second copy started in the first one's folder with another
+    XDG_RUNTIME_DIR, as a desktop launcher and a shell may have, is refused
+    all the same: the first copy holds the folder's Log.txt."""
+    with started_on_title(suite, x, "first in the folder") as first:
+        log = first.log()
+        runtime = os.path.join(first.workdir, "another runtime dir")
+        os.makedirs(runtime, mode=0o700)
+        with Game(suite, x, "second from elsewhere", first.workdir) as second:
+            second.start(dict(second.env(), XDG_RUNTIME_DIR=runtime))
+            code = second.exit_code(timeout=2)
+            expect(code == 0, f"the second copy ended with code {code}, not 0")
+            expect(second.told() == ["tavrelline: the game is already running"],
+                   f"the second copy said {second.said()!r}")
+        expect(first.running(), "the first copy ended when the second started")
+        expect(first.log().startswith(log), "the second copy changed the first one's Log.txt")
+        first.focus()
+        delete_ends_with_0(first, "on the first copy")
+        whole = first.log()
+        expect(whole.count("start:") == 1 and whole.count("end:") == 1,
+               f"Log.txt is not the first copy's alone:\n{whole}")
+
+
+def failed_log_write_is_told_once(suite, x):
+    """A log write that fails, as on a full disk (here a limit on the file's
+    size), is told once on the terminal, and the game plays on."""
+    label = "log write fails"
+    with Game(suite, x, label, suite.workdir(x, label)) as game:
+        # The limit would stop the captured sound too; an ignored SIGXFSZ
+        # turns a write past it into an error, as a full disk gives one.
+        game.start(dict(game.env(), SDL_AUDIODRIVER="dummy"),
+                   wrapper=["bash", "-c", 'trap "" XFSZ; exec prlimit --fsize=150 -- "$0"'])
+        game.find_window()
+        game.wait_shot(lambda s: suite.looks.shows(s, "title.png"), "title picture", timeout=10)
+        game.focus()
+        delete_ends_with_0(game, label)
+        expect(game.told() == ["tavrelline: Log.txt cannot be written (File too large); the log "
+                               "ends here"], f"the game said {game.said()!r}")
+        expect(game.log().startswith("      0.") and len(game.log()) == 150,
+               f"Log.txt does not hold the lines that fitted:\n{game.log()!r}")
+
+
+def sigterm_while_loading_ends_at_once(suite, x):
+    """SIGTERM sent while the game loads sounds that are slow to decode (legal
+    ones, two minutes each at a rate that must be converted) ends the game
+    after the load under way, with exit code 0, not after every load."""
+    label = "slow sounds"
+    workdir = suite.workdir(x, label)
+    slow = os.path.join(x.scratch, "slow.ogg")
+    subprocess.run(["sox", "-n", "-r", "32000", "-c", "2", "-C", "0", slow, "synth", "120",
+                    "pinknoise", "vol", "0.3"], check=True, capture_output=True)
+    os.unlink(os.path.join(workdir, "sounds"))
+    for folder, _, files in os.walk(os.path.join(suite.source, "sounds")):
+        into = os.path.join(workdir, os.path.relpath(folder, suite.source))
+        os.makedirs(into, exist_ok=True)
+        for name in files:
+            if name.endswith(".ogg"):
+                shutil.copy(slow, os.path.join(into, name))
+    with Game(suite, x, label, workdir) as game:
+        game.start()
+        expect(wait_until(lambda: "audio:" in game.log(), 10), "the loads did not begin")
+        time.sleep(0.5)
+        sent = time.monotonic()
+        game.process.send_signal(signal.SIGTERM)
+        code = game.exit_code(timeout=15)
+        took = time.monotonic() - sent
+        log = game.log()
+        expect(code == 0, f"after SIGTERM while loading: exit code {code}, not 0")
+        expect(took < LOAD_QUIT_BOUND,
+               f"ended {took:.2f} s after SIGTERM, not within {LOAD_QUIT_BOUND} s")
+        expect("asked to quit while loading" in log,
+               f"the loads were over before SIGTERM; they need slower sounds:\n{log}")
+        expect("end: 0 frames" in log, f"frames were shown after SIGTERM:\n{log}")
+        suite.figure(x, "SIGTERM while loading slow sounds: to the exit", took, "s")
 
 
 def closing_the_window_exits_0(suite, x):

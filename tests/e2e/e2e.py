@@ -38,6 +38,9 @@ FIRST_SERVER_ONLY = [
     checks.no_display_fails_and_says_so,
     checks.hang_up_ends_cleanly,
     checks.log_txt_that_is_not_a_plain_file,
+    checks.second_copy_from_another_environment,
+    checks.failed_log_write_is_told_once,
+    checks.sigterm_while_loading_ends_at_once,
 ]
 
 

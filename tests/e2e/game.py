@@ -54,11 +54,13 @@ class Game:
                    SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=self.audio_file)
         return env
 
-    def start(self, env=None):
+    def start(self, env=None, wrapper=()):
+        """Starts the game; a wrapper command, when given, sets the process up
+        and then executes the game in its place, keeping the process id."""
         out = open(self.output_file, "wb")
         self.started_at = time.monotonic()
         self.process = self.suite.processes.start(
-            [self.suite.game], cwd=self.workdir, env=env or self.env(), stdout=out,
+            [*wrapper, self.suite.game], cwd=self.workdir, env=env or self.env(), stdout=out,
             stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
 
     def exit_code(self, timeout=5.0):

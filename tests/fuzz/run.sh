@@ -21,6 +21,9 @@ png_seeds=$build/png-seeds
 rm -rf "$png_seeds"
 "$build/make_png_seeds" "$png_seeds"
 
+# The same result in a desktop's terminal as anywhere else: the caller's
+# display and session bus stay out of reach of SDL (see tests/CMakeLists.txt).
+unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0

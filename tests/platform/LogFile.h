@@ -16,3 +16,14 @@ inline std::string LastLogLine(const std::string &containing) {
     }
     return found;
 }
+
+// How many lines of Log.txt hold the text.
+inline int CountLogLines(const std::string &containing) {
+    std::ifstream file("Log.txt");
+    std::string line;
+    int count = 0;
+    while (std::getline(file, line)) {
+        count += line.find(containing) != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
