@@ -1,0 +1,41 @@
+// Bounds on what a sound file's Vorbis headers may ask of libvorbis, checked
+// on the file's bytes before libvorbis reads any of them. libvorbis trusts a
+// setup header's sizes: a few kilobytes can make it sort a million codebook
+// entries on the stack (a crash) or set aside gigabytes of tables.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace plat {
+
+// The bounds, far above what encoders write. libvorbisenc, at every quality
+// from -0.1 to 1.0, every rate from 8 to 192 kHz and mono or stereo, writes
+// codebooks of at most 6,561 used entries and 26,244 values (entries times
+// dimensions), and headers that take libvorbis at most 0.33 MB a link to hold
+// and 1.1 MB to decode (measured by tests/platform/VorbisHeadersTest.cpp).
+//
+// The most entries one codebook may use: 10 times libvorbisenc's largest.
+// libvorbis sorts 12 bytes for each on the stack (768 KB at this bound, of
+// the main thread's 8 MB).
+constexpr std::uint64_t kMaxCodebookEntries = 65536;
+// The most values of one codebook, 10 times libvorbisenc's largest.
+constexpr std::uint64_t kMaxCodebookValues = 262144;
+// The most memory that libvorbis may take for the headers: every link's held
+// at once, with the largest of one link's decoding set-up. A real link takes
+// at most 0.33 MB: 64 MB holds some 190 of them.
+constexpr std::uint64_t kMaxHeaderBytes = 64ull * 1024 * 1024;
+// The most logical streams (a chained file has one a link): vorbisfile looks
+// each new one up among those of its link, and goes down one call deeper for
+// each link.
+constexpr int kMaxStreams = 1024;
+
+// Empty when the bytes (a whole Ogg file) are fit for libvorbis; else why
+// not. Every Vorbis stream's headers, in every link, are measured, and a file
+// with a whole page hidden inside another is refused too: libvorbis seeks
+// into the middle of pages when it looks for links, and could find there
+// headers that a walk from page to page never sees.
+std::string CheckVorbisHeaders(std::span<const unsigned char> bytes);
+
+} // namespace plat
