@@ -11,20 +11,22 @@
 namespace plat {
 
 // The bounds, far above what encoders write. libvorbisenc, at every quality
-// from -0.1 to 1.0, every rate from 8 to 192 kHz and mono or stereo, writes
-// codebooks of at most 6,561 used entries and 26,244 values (entries times
-// dimensions), and headers that take libvorbis at most 0.33 MB a link to hold
-// and 1.1 MB to decode (measured by tests/platform/VorbisHeadersTest.cpp).
+// from -0.1 to 1.0, every rate it takes from 8 to 192 kHz, mono and stereo,
+// writes codebooks of at most 625 used entries (6,561 in all, most of them
+// unused) and 52,488 values (entries times dimensions), and headers that
+// take libvorbis at most 40 KB a link to hold and 0.31 MB to ready for
+// decoding (tests/platform/VorbisHeadersTest.cpp measures them).
 //
-// The most entries one codebook may use: 10 times libvorbisenc's largest.
-// libvorbis sorts 12 bytes for each on the stack (768 KB at this bound, of
-// the main thread's 8 MB).
+// The most entries one codebook may use: 100 times libvorbisenc's largest,
+// 10 times all the entries of its largest. libvorbis sorts 12 bytes for each
+// on the stack (768 KB at this bound, of the main thread's 8 MB).
 constexpr std::uint64_t kMaxCodebookEntries = 65536;
-// The most values of one codebook, 10 times libvorbisenc's largest.
-constexpr std::uint64_t kMaxCodebookValues = 262144;
+// The most values of one codebook, 20 times libvorbisenc's largest: libvorbis
+// keeps 4 or 8 bytes of each.
+constexpr std::uint64_t kMaxCodebookValues = 1 << 20;
 // The most memory that libvorbis may take for the headers: every link's held
-// at once, with the largest of one link's decoding set-up. A real link takes
-// at most 0.33 MB: 64 MB holds some 190 of them.
+// at once, with the largest of one link's set-up for decoding. 180 times a
+// libvorbisenc link, and room for kMaxStreams of them.
 constexpr std::uint64_t kMaxHeaderBytes = 64ull * 1024 * 1024;
 // The most logical streams (a chained file has one a link): vorbisfile looks
 // each new one up among those of its link, and goes down one call deeper for

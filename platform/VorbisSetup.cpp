@@ -320,6 +320,63 @@ bool ReadResidue(CBits &bits, const std::vector<Codebook> &books, VorbisHeaderCo
     return true;
 }
 
+// How the channels share submaps, floors and residues: a few kilobytes of
+// tables for up to 256 channels.
+bool ReadMapping(CBits &bits, const VorbisIdHeader &id, long floors, long residues,
+                 VorbisHeaderCost &cost) {
+    long submaps = 1;
+    const long hasSubmaps = bits.Read(1);
+    if (hasSubmaps < 0) {
+        return false;
+    }
+    if (hasSubmaps != 0) {
+        submaps = bits.Read(4) + 1;
+        if (submaps <= 0) {
+            return false;
+        }
+    }
+    const long coupled = bits.Read(1);
+    if (coupled < 0) {
+        return false;
+    }
+    if (coupled != 0) {
+        const long steps = bits.Read(8) + 1;
+        if (steps <= 0) {
+            return false;
+        }
+        const int channelBits = Ilog(static_cast<std::uint32_t>(id.channels - 1));
+        for (long i = 0; i < steps; ++i) {
+            const long magnitude = bits.Read(channelBits);
+            const long angle = bits.Read(channelBits);
+            if (magnitude < 0 || angle < 0 || magnitude == angle || magnitude >= id.channels ||
+                angle >= id.channels) {
+                return false;
+            }
+        }
+    }
+    if (bits.Read(2) != 0) {
+        return false;
+    }
+    if (submaps > 1) {
+        for (int channel = 0; channel < id.channels; ++channel) {
+            const long submap = bits.Read(4);
+            if (submap < 0 || submap >= submaps) {
+                return false;
+            }
+        }
+    }
+    for (long i = 0; i < submaps; ++i) {
+        bits.Read(8); // unused
+        const long floor = bits.Read(8);
+        const long residue = bits.Read(8);
+        if (floor < 0 || floor >= floors || residue < 0 || residue >= residues) {
+            return false;
+        }
+    }
+    cost.heldBytes += Block(3300);
+    return true;
+}
+
 } // namespace
 
 bool ReadVorbisIdHeader(std::span<const unsigned char> packet, VorbisIdHeader &header) {
@@ -424,13 +481,32 @@ bool MeasureVorbisSetup(std::span<const unsigned char> packet, const VorbisIdHea
             return false;
         }
     }
-    // The mappings, each a few kilobytes of tables for up to 256 channels.
     const long mappings = bits.Read(6) + 1;
     if (mappings <= 0) {
         return false;
     }
-    cost.heldBytes += static_cast<std::uint64_t>(mappings) * Block(3300);
-    return true;
+    for (long i = 0; i < mappings; ++i) {
+        if (bits.Read(16) != 0 || !ReadMapping(bits, id, floors, residues, cost)) {
+            return false;
+        }
+    }
+    const long modes = bits.Read(6) + 1;
+    if (modes <= 0) {
+        return false;
+    }
+    for (long i = 0; i < modes; ++i) {
+        bits.Read(1); // block size
+        // libvorbis lets a window or transform type cut off by the end pass;
+        // the mapping number after it cannot be.
+        const long window = bits.Read(16);
+        const long transform = bits.Read(16);
+        const long mapping = bits.Read(8);
+        if (window > 0 || transform > 0 || mapping < 0 || mapping >= mappings) {
+            return false;
+        }
+        cost.heldBytes += Block(16);
+    }
+    return bits.Read(1) == 1;
 }
 
 } // namespace plat

@@ -37,9 +37,8 @@ bool ReadVorbisIdHeader(std::span<const unsigned char> packet, VorbisIdHeader &h
 // before it noticed is added all the same.
 bool MeasureVorbisComments(std::span<const unsigned char> packet, VorbisHeaderCost &cost);
 
-// Adds the setup header's codebooks, floors, residues and mappings to cost,
-// reading it as far as the count of mappings (what comes after costs little).
-// False when it is damaged there in a way libvorbis refuses; the codebooks
+// Adds the setup header's codebooks, floors, residues, mappings and modes to
+// cost. False when it is damaged in a way libvorbis refuses; the codebooks
 // before the damage, which libvorbis reads before it notices, are added all
 // the same.
 bool MeasureVorbisSetup(std::span<const unsigned char> packet, const VorbisIdHeader &id,

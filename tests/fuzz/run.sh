@@ -12,7 +12,8 @@ build=$root/build-fuzz
 echo "configuring and building the fuzz targets in $build"
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_WERROR=ON -DTAV_FUZZ=ON -DTAV_TESTS=OFF >/dev/null
-cmake --build "$build" --target fuzz_load_image_file fuzz_load_image_cells fuzz_load_sound_file
+cmake --build "$build" --target fuzz_load_image_file fuzz_load_image_cells fuzz_load_sound_file \
+  fuzz_decode_ogg write_ogg_seeds
 
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -20,6 +21,14 @@ export LSAN_OPTIONS=suppressions=$root/tests/sanitizer/lsan.supp:print_suppressi
 
 runs=$build/runs
 rm -rf "$runs"
+
+# The sound fuzzers' seeds: the game's sounds and small forms of the tests'
+# hostile sound files, written by the same code.
+ogg_seeds=$build/ogg-seeds
+rm -rf "$ogg_seeds"
+mkdir -p "$ogg_seeds"
+find "$root/sounds" -type f -name '*.ogg' -exec cp {} "$ogg_seeds/" \;
+"$build/write_ogg_seeds" "$ogg_seeds"
 
 # One run: a working directory with a corpus seeded from the committed assets
 # (copied afresh, so the repository is never written to) and the platform's
@@ -40,17 +49,19 @@ fuzz() {
   )
 }
 
-echo "fuzzing the three loaders side by side for $seconds s"
+echo "fuzzing the three loaders and the sound decoder side by side for $seconds s"
 fuzz fuzz_load_image_file "$root/image" &
 image_file=$!
 fuzz fuzz_load_image_cells "$root/image" &
 image_cells=$!
-fuzz fuzz_load_sound_file "$root/sounds" &
+fuzz fuzz_load_sound_file "$ogg_seeds" &
 sound_file=$!
+fuzz fuzz_decode_ogg "$ogg_seeds" &
+decode_ogg=$!
 
 status=0
 for run in "fuzz_load_image_file:$image_file" "fuzz_load_image_cells:$image_cells" \
-  "fuzz_load_sound_file:$sound_file"; do
+  "fuzz_load_sound_file:$sound_file" "fuzz_decode_ogg:$decode_ogg"; do
   target=${run%%:*}
   if wait "${run##*:}"; then
     echo "$target: clean, $(grep -m1 -o 'stat::number_of_executed_units: [0-9]*' \

@@ -30,8 +30,10 @@ struct VorbisSetup {
     int classifications = 1;
     // Empty tags in the comment header: each takes 4 bytes of the file.
     long emptyTags = 0;
-    // Silent audio packets of 256 frames each after the headers.
+    // Silent audio packets of 256 frames each after the headers, each of
+    // this many bytes (the decoder reads one).
     int audioPackets = 40;
+    long audioBytes = 1;
 };
 
 class CBitWriter {
@@ -150,10 +152,16 @@ inline void PacketIn(ogg_stream_state &stream, Bytes &bytes, std::int64_t granul
     ogg_stream_packetin(&stream, &packet);
 }
 
+struct StreamPages {
+    Bytes headers;
+    Bytes audio;
+};
+
 // One logical stream: the three headers on pages of their own, then the
-// silent audio, whose floors are all unused.
-inline Bytes VorbisStream(const VorbisSetup &setup, int serial) {
-    Bytes out;
+// silent audio, whose floors are all unused. A stream without audio ends
+// with its headers.
+inline StreamPages VorbisStreamPages(const VorbisSetup &setup, int serial) {
+    StreamPages out;
     ogg_stream_state stream;
     ogg_stream_init(&stream, serial);
     Bytes id = IdPacket(setup.channels);
@@ -162,22 +170,28 @@ inline Bytes VorbisStream(const VorbisSetup &setup, int serial) {
     PacketIn(stream, id, 0, true, false, 0);
     ogg_page page;
     while (ogg_stream_flush(&stream, &page) != 0) {
-        fixture::AppendPage(out, page);
+        fixture::AppendPage(out.headers, page);
     }
     PacketIn(stream, comment, 0, false, false, 1);
     PacketIn(stream, codebooks, 0, false, setup.audioPackets == 0, 2);
     while (ogg_stream_flush(&stream, &page) != 0) {
-        fixture::AppendPage(out, page);
+        fixture::AppendPage(out.headers, page);
     }
     for (int i = 0; i < setup.audioPackets; ++i) {
-        Bytes silence(1, 0);
+        Bytes silence(static_cast<std::size_t>(setup.audioBytes), 0);
         PacketIn(stream, silence, 256L * i, false, i + 1 == setup.audioPackets, 3 + i);
     }
     while (ogg_stream_flush(&stream, &page) != 0) {
-        fixture::AppendPage(out, page);
+        fixture::AppendPage(out.audio, page);
     }
     ogg_stream_clear(&stream);
     return out;
+}
+
+inline Bytes VorbisStream(const VorbisSetup &setup, int serial) {
+    StreamPages pages = VorbisStreamPages(setup, serial);
+    pages.headers.insert(pages.headers.end(), pages.audio.begin(), pages.audio.end());
+    return pages.headers;
 }
 
 // links streams one after the other: a chained file.
@@ -188,6 +202,83 @@ inline Bytes Chained(const VorbisSetup &setup, int links) {
         out.insert(out.end(), link.begin(), link.end());
     }
     return out;
+}
+
+// count pages that each begin a logical stream and hold nothing, then a
+// playable stream: vorbisfile looks each new stream up among all before it.
+inline Bytes EmptyStreamsFirst(int count) {
+    Bytes out;
+    for (int i = 0; i < count; ++i) {
+        unsigned char header[27] = {'O', 'g', 'g', 'S', 0, 2};
+        const auto serial = static_cast<unsigned>(5000 + i);
+        for (int b = 0; b < 4; ++b) {
+            header[14 + b] = static_cast<unsigned char>(serial >> (8 * b));
+        }
+        ogg_page page{header, 27, header + 27, 0};
+        ogg_page_checksum_set(&page);
+        out.insert(out.end(), header, header + 27);
+    }
+    const Bytes playable = VorbisStream({}, 1);
+    out.insert(out.end(), playable.begin(), playable.end());
+    return out;
+}
+
+// A playable stream with bytes that begin like pages, each claiming a long
+// body whose checksum fails, between its headers and its audio: libogg
+// works out each one's checksum before it moves on by a byte.
+inline Bytes BrokenPageStarts(std::size_t bytes) {
+    // Audio enough that the file's last pages are whole ones after them.
+    const StreamPages pages = VorbisStreamPages({.audioBytes = 4096}, 1);
+    Bytes out = pages.headers;
+    for (std::size_t at = 0; at < bytes; at += 32) {
+        static const unsigned char start[4] = {'O', 'g', 'g', 'S'};
+        out.insert(out.end(), start, start + 4);
+        out.insert(out.end(), 28, 0xff);
+    }
+    out.insert(out.end(), pages.audio.begin(), pages.audio.end());
+    return out;
+}
+
+// A chained file of two playable links whose first link's audio packets
+// carry, past the bits the decoder reads, whole streams of their own with
+// the hidden setup: no walk from page to page finds them, but vorbisfile
+// seeks into the middle of pages while it looks for the links.
+inline Bytes HiddenStreams(const VorbisSetup &hidden, int audioPages) {
+    Bytes out = VorbisStreamPages({}, 1).headers;
+    Bytes streams;
+    VorbisSetup inner = hidden;
+    inner.audioPackets = 0;
+    for (int serial = 100; streams.size() < 60000; ++serial) {
+        const Bytes one = VorbisStream(inner, serial);
+        streams.insert(streams.end(), one.begin(), one.end());
+    }
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 1);
+    // Numbered on from the headers' two pages and three packets.
+    stream.pageno = 2;
+    for (int i = 0; i < audioPages; ++i) {
+        Bytes packet(1, 0);
+        packet.insert(packet.end(), streams.begin(), streams.end());
+        PacketIn(stream, packet, 256L * i, false, i + 1 == audioPages, 3 + i);
+        ogg_page page;
+        while (ogg_stream_flush(&stream, &page) != 0) {
+            fixture::AppendPage(out, page);
+        }
+    }
+    ogg_stream_clear(&stream);
+    const Bytes last = VorbisStream({}, 2);
+    out.insert(out.end(), last.begin(), last.end());
+    return out;
+}
+
+// The file, then count zero bytes, then its last 4 KB again: a small form of
+// a file with a hole, which still ends as the file ends.
+inline Bytes WithZeros(Bytes bytes, std::size_t count) {
+    const Bytes tail(bytes.end() - static_cast<long>(std::min<std::size_t>(bytes.size(), 4096)),
+                     bytes.end());
+    bytes.insert(bytes.end(), count, 0);
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    return bytes;
 }
 
 } // namespace hostile

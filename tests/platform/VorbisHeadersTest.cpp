@@ -1,4 +1,5 @@
 #include "platform/VorbisHeaders.h"
+#include "platform/OggDecoder.h"
 #include "platform/VorbisSetup.h"
 
 #include "tests/platform/HostileOgg.h"
@@ -90,4 +91,87 @@ TEST(VorbisHeaders, EveryFormatLibvorbisencWritesIsFarWithinTheBounds) {
     EXPECT_LE(most.largestBook * 9, plat::kMaxCodebookEntries);
     EXPECT_LE(most.largestBookValues * 9, plat::kMaxCodebookValues);
     EXPECT_LE((most.heldBytes + most.decodeBytes) * 9, plat::kMaxHeaderBytes);
+}
+
+namespace {
+
+std::string Check(const hostile::Bytes &bytes) { return plat::CheckVorbisHeaders(bytes); }
+
+bool Decodes(const hostile::Bytes &bytes) {
+    std::vector<std::int16_t> samples;
+    std::string reason;
+    return plat::DecodeOggBytes(bytes, "test", 44100, 2, samples, reason);
+}
+
+} // namespace
+
+// Each hostile file beside its twin within the bounds, which loads: the
+// refusal is the bound's, not a flaw of the fixture.
+TEST(VorbisHeaders, EachBoundRefusesJustPastItself) {
+    struct Case {
+        const char *what;
+        hostile::Bytes within;
+        hostile::Bytes past;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"used entries of one codebook", hostile::VorbisStream({.entries = 65536}, 1),
+         hostile::VorbisStream({.entries = 65537}, 1), "a codebook of 65537 entries"},
+        {"values of one codebook", hostile::VorbisStream({.entries = 65536, .dimensions = 16}, 1),
+         hostile::VorbisStream({.entries = 65536, .dimensions = 17}, 1),
+         "a codebook of 1114112 values"},
+        {"codebooks over chained links", hostile::Chained({.books = 16, .entries = 65536}, 4),
+         hostile::Chained({.books = 16, .entries = 65536}, 60), "its headers would take"},
+        {"classification words of the residues",
+         hostile::VorbisStream(
+             {.entries = 65536, .dimensions = 8, .residues = 4, .classifications = 4}, 1),
+         hostile::VorbisStream(
+             {.entries = 65536, .dimensions = 8, .residues = 64, .classifications = 4}, 1),
+         "its headers would take"},
+        {"empty tags", hostile::VorbisStream({.emptyTags = 100000}, 1),
+         hostile::VorbisStream({.emptyTags = 2000000}, 1), "its headers would take"},
+        {"streams", hostile::Chained({.audioPackets = 2}, 1024),
+         hostile::Chained({.audioPackets = 2}, 1025), "more than 1024 streams"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Check(c.within), "");
+        EXPECT_TRUE(Decodes(c.within));
+        EXPECT_NE(Check(c.past).find(c.reason), std::string::npos) << Check(c.past);
+    }
+}
+
+// A setup header cut anywhere is refused, and read no further than its end
+// (the sanitizer build would see a read past it).
+TEST(VorbisHeaders, ACutSetupHeaderIsRefusedWhereverItIsCut) {
+    const hostile::Bytes whole = hostile::SetupPacket({.books = 3, .residues = 2});
+    plat::VorbisIdHeader id;
+    ASSERT_TRUE(plat::ReadVorbisIdHeader(hostile::IdPacket(2), id));
+    plat::VorbisHeaderCost cost;
+    ASSERT_TRUE(plat::MeasureVorbisSetup(whole, id, cost));
+    for (std::size_t size = 0; size + 1 < whole.size(); ++size) {
+        SCOPED_TRACE(size);
+        const hostile::Bytes cut(whole.begin(), whole.begin() + static_cast<long>(size));
+        EXPECT_FALSE(plat::MeasureVorbisSetup(cut, id, cost));
+    }
+}
+
+TEST(VorbisHeaders, ADamagedSetupHeaderRefusesTheFile) {
+    hostile::StreamPages pages = hostile::VorbisStreamPages({}, 1);
+    // The setup header's first codebook loses its sync pattern; the page's
+    // checksum is made right again, so only the header is damaged.
+    hostile::Bytes bytes = pages.headers;
+    hostile::Bytes setup = hostile::SetupPacket({});
+    const auto found = std::search(bytes.begin(), bytes.end(), setup.begin(), setup.end());
+    ASSERT_NE(found, bytes.end());
+    found[8] ^= 0x01;
+    const std::size_t page = 58 + 0; // the id header's page comes first
+    ASSERT_EQ(std::string(bytes.begin() + page, bytes.begin() + page + 4), "OggS");
+    ogg_page header{&bytes[page], 27 + bytes[page + 26], nullptr, 0};
+    header.body = header.header + header.header_len;
+    header.body_len = static_cast<long>(bytes.size() - page) - header.header_len;
+    ogg_page_checksum_set(&header);
+    bytes.insert(bytes.end(), pages.audio.begin(), pages.audio.end());
+    EXPECT_EQ(Check(bytes), "a damaged Vorbis setup header");
+    EXPECT_FALSE(Decodes(bytes));
 }
