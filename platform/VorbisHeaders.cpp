@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace plat {
 namespace {
@@ -76,6 +77,7 @@ StreamPtr NewStream(int serial) {
 // One Vorbis stream whose three headers are still coming in.
 struct Headers {
     StreamPtr stream;
+    std::size_t link = 0;
     int read = 0; // packets
     VorbisIdHeader id;
     VorbisHeaderCost cost;
@@ -87,7 +89,7 @@ public:
     // once the file is refused.
     bool Page(ogg_page &page, std::string &reason);
     // What the whole file would take, once every page is in.
-    bool Finish(std::string &reason) const { return Within(reason); }
+    bool Finish(std::string &reason) const;
 
 private:
     bool StartStream(ogg_page &page, std::string &reason);
@@ -96,14 +98,23 @@ private:
 
     std::map<int, Headers> mReading; // by serial number
     int mStreams = 0;
-    VorbisHeaderCost mDone; // of the streams whose headers are all in
+    // For each link (a run of pages that begin streams, and what follows
+    // them), whether a Vorbis stream of it has whole headers.
+    std::vector<bool> mLinksWhole;
+    bool mAfterStart = false; // the last page began a stream
+    VorbisHeaderCost mDone;   // of the streams whose headers are all in
     StreamPtr mProbe = NewStream(0);
 };
 
 bool CHeaderWalk::Page(ogg_page &page, std::string &reason) {
     if (ogg_page_bos(&page) != 0) {
+        if (!mAfterStart) {
+            mLinksWhole.push_back(false);
+        }
+        mAfterStart = true;
         return StartStream(page, reason);
     }
+    mAfterStart = false;
     const auto found = mReading.find(ogg_page_serialno(&page));
     if (found == mReading.end()) {
         return true;
@@ -143,6 +154,7 @@ bool CHeaderWalk::StartStream(ogg_page &page, std::string &reason) {
     }
     Headers &headers = mReading[serial];
     headers.stream = NewStream(serial);
+    headers.link = mLinksWhole.size() - 1;
     headers.id = id;
     headers.read = 1;
     ogg_stream_pagein(headers.stream.get(), &page);
@@ -166,6 +178,9 @@ bool CHeaderWalk::Take(Headers &headers, const ogg_packet &packet, std::string &
     const bool whole = setup ? MeasureVorbisSetup(Bytes(packet), headers.id, cost)
                              : MeasureVorbisComments(Bytes(packet), cost);
     headers.read = whole ? headers.read + 1 : 3;
+    if (whole && setup) {
+        mLinksWhole[headers.link] = true;
+    }
     mDone.heldBytes += cost.heldBytes;
     mDone.decodeBytes = std::max(mDone.decodeBytes, cost.decodeBytes);
     mDone.largestBook = std::max(mDone.largestBook, cost.largestBook);
@@ -178,6 +193,18 @@ bool CHeaderWalk::Take(Headers &headers, const ogg_packet &packet, std::string &
         return false;
     }
     return true;
+}
+
+// libvorbisfile loses the headers it has read of a chained file's links
+// when a later link fails to open, for as long as the game runs: every link
+// must have whole Vorbis headers.
+bool CHeaderWalk::Finish(std::string &reason) const {
+    if (mLinksWhole.size() > 1 &&
+        std::find(mLinksWhole.begin(), mLinksWhole.end(), false) != mLinksWhole.end()) {
+        reason = "a chained link without whole Vorbis headers";
+        return false;
+    }
+    return Within(reason);
 }
 
 bool CHeaderWalk::Within(std::string &reason) const {

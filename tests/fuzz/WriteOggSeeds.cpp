@@ -39,7 +39,7 @@ int main(int argc, char **argv) {
         {"empty-tags.ogg", hostile::VorbisStream(tags, 1)},
         {"chained-4.ogg", hostile::Chained(playable, 4)},
         {"empty-streams.ogg", hostile::EmptyStreamsFirst(100)},
-        {"broken-page-starts.ogg", hostile::BrokenPageStarts(8192)},
+        {"broken-page-starts.ogg", hostile::BrokenPageStarts(8192, 1)},
         {"hole.ogg", hostile::WithZeros(hostile::VorbisStream(playable, 1), 16384)},
     };
     for (const auto &seed : seeds) {

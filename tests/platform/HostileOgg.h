@@ -226,9 +226,10 @@ inline Bytes EmptyStreamsFirst(int count) {
 // A playable stream with bytes that begin like pages, each claiming a long
 // body whose checksum fails, between its headers and its audio: libogg
 // works out each one's checksum before it moves on by a byte.
-inline Bytes BrokenPageStarts(std::size_t bytes) {
-    // Audio enough that the file's last pages are whole ones after them.
-    const StreamPages pages = VorbisStreamPages({.audioBytes = 4096}, 1);
+// Audio packets of 4 KB make the file's last whole pages longer than the
+// page starts claim to be, so that the file still ends with whole pages.
+inline Bytes BrokenPageStarts(std::size_t bytes, long audioBytes = 4096) {
+    const StreamPages pages = VorbisStreamPages({.audioBytes = audioBytes}, 1);
     Bytes out = pages.headers;
     for (std::size_t at = 0; at < bytes; at += 32) {
         static const unsigned char start[4] = {'O', 'g', 'g', 'S'};

@@ -175,3 +175,15 @@ TEST(VorbisHeaders, ADamagedSetupHeaderRefusesTheFile) {
     EXPECT_EQ(Check(bytes), "a damaged Vorbis setup header");
     EXPECT_FALSE(Decodes(bytes));
 }
+
+// libvorbisfile would open the first links of such a file, then lose their
+// headers when the last one fails (the sanitizer build sees the leak).
+TEST(VorbisHeaders, AChainedFileWithALinkThatIsNotVorbisIsRefused) {
+    const hostile::Bytes chained = hostile::Chained({}, 3);
+    hostile::Bytes withEmptyLink = chained;
+    const hostile::Bytes empty = hostile::EmptyStreamsFirst(1);
+    withEmptyLink.insert(withEmptyLink.end(), empty.begin(), empty.begin() + 27);
+    EXPECT_TRUE(Decodes(chained));
+    EXPECT_EQ(Check(withEmptyLink), "a chained link without whole Vorbis headers");
+    EXPECT_FALSE(Decodes(withEmptyLink));
+}
