@@ -220,7 +220,7 @@ bool CHeaderWalk::Within(std::string &reason) const {
     }
     const std::uint64_t bytes = mDone.heldBytes + mDone.decodeBytes;
     if (bytes > kMaxHeaderBytes) {
-        reason = "its headers would take " + Megabytes(bytes) + " to decode (at most " +
+        reason = "its headers would take " + Megabytes(bytes) + " of memory (at most " +
                  Megabytes(kMaxHeaderBytes) + ")";
         return false;
     }
