@@ -15,7 +15,9 @@ namespace plat {
 // writes codebooks of at most 625 used entries (6,561 in all, most of them
 // unused) and 52,488 values (entries times dimensions), and headers that
 // take libvorbis at most 40 KB a link to hold and 0.31 MB to ready for
-// decoding (tests/platform/VorbisHeadersTest.cpp measures them).
+// decoding (tests/platform/VorbisHeadersTest.cpp measures them). FFmpeg's own
+// encoder (5.1; stereo only, one set of tables at every rate and quality)
+// writes less: 289 used entries, 52,488 values, 30 KB and 0.19 MB.
 //
 // The most entries one codebook may use: 100 times libvorbisenc's largest,
 // 10 times all the entries of its largest. libvorbis sorts 12 bytes for each

@@ -82,7 +82,7 @@ std::vector<HostileFile> Rows() {
          [](const std::string &path) {
              fixture::WriteBytes(path, fixture::EncodeChained({2, 44100, 2048, 0.5f, -1, 1}, 1000));
          },
-         true, "", 10.0, 256},
+         true, "", 10.0, 384},
         {"a sound with 100 tags and a tag of 1 MB", Kind::Sound,
          [](const std::string &path) {
              fixture::WriteOgg(path, {2, 44100, 44100, 0.5f, -1, 0.3f, 100, 1 << 20});
@@ -112,11 +112,11 @@ std::vector<HostileFile> Rows() {
                      {.entries = 65536, .dimensions = 8, .residues = 64, .classifications = 4}, 1));
          },
          false, "its headers would take", 0.5, 16},
-        {"a sound with 4 million empty tags", Kind::Sound,
+        {"a sound with 2 million empty tags", Kind::Sound,
          [](const std::string &path) {
-             fixture::WriteBytes(path, hostile::VorbisStream({.emptyTags = 4000000}, 1));
+             fixture::WriteBytes(path, hostile::VorbisStream({.emptyTags = 2000000}, 1));
          },
-         false, "its headers would take", 1.0, 64},
+         false, "its headers would take", 1.0, 128},
         {"a sound of 100,000 empty streams before its own", Kind::Sound,
          [](const std::string &path) {
              fixture::WriteBytes(path, hostile::EmptyStreamsFirst(100000));

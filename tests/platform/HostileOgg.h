@@ -74,16 +74,17 @@ inline Bytes IdPacket(int channels, long rate = 44100) {
     return bits.Take();
 }
 
+// Written byte by byte: libogg's bit writer grows its buffer 256 bytes at a
+// time, which takes minutes for megabytes of tags under AddressSanitizer.
 inline Bytes CommentPacket(long emptyTags) {
-    CBitWriter bits;
-    bits.Header(3);
-    bits.Put(0, 32); // no vendor
-    bits.Put(static_cast<unsigned long>(emptyTags), 32);
-    for (long i = 0; i < emptyTags; ++i) {
-        bits.Put(0, 32);
+    Bytes packet = {3, 'v', 'o', 'r', 'b', 'i', 's', 0, 0, 0, 0}; // no vendor
+    for (int b = 0; b < 4; ++b) {
+        packet.push_back(
+            static_cast<unsigned char>(static_cast<unsigned long>(emptyTags) >> (8 * b)));
     }
-    bits.Put(1, 1);
-    return bits.Take();
+    packet.resize(packet.size() + 4 * static_cast<std::size_t>(emptyTags), 0);
+    packet.push_back(1);
+    return packet;
 }
 
 // An ordered codebook whose entries all take ceil(log2(entries)) bits: a
