@@ -31,15 +31,19 @@ constexpr std::uint64_t kMaxCodebookValues = 1 << 20;
 // libvorbisenc link, and room for kMaxStreams of them.
 constexpr std::uint64_t kMaxHeaderBytes = 64ull * 1024 * 1024;
 // The most logical streams (a chained file has one a link): vorbisfile looks
-// each new one up among those of its link, and goes down one call deeper for
-// each link.
+// each new one up among all those of its link, and goes down one call deeper
+// for each link. A game sound has one or a few; a file of 1,000 libvorbisenc
+// links loads, while 50,000 small links overflow vorbisfile's stack and
+// 100,000 empty streams hold it for seconds.
 constexpr int kMaxStreams = 1024;
 
 // Empty when the bytes (a whole Ogg file) are fit for libvorbis; else why
-// not. Every Vorbis stream's headers, in every link, are measured, and a file
-// with a whole page hidden inside another is refused too: libvorbis seeks
-// into the middle of pages when it looks for links, and could find there
-// headers that a walk from page to page never sees.
+// not. Every Vorbis stream's headers, in every link, are measured. A file is
+// refused too when a whole page hides inside another (libvorbis seeks into
+// the middle of pages when it looks for links, and could find there headers
+// that a walk from page to page never sees), when a link of a chained file
+// lacks whole Vorbis headers, or when it has so many damaged pages that
+// checking them would cost many times its length.
 std::string CheckVorbisHeaders(std::span<const unsigned char> bytes);
 
 } // namespace plat

@@ -1,7 +1,9 @@
 // Any bytes as an Ogg Vorbis sound, decoded from memory by the sound loader's
 // own decoder without the platform: thousands of inputs a second, where a
 // load through the platform manages tens. A load either fails cleanly or
-// gives whole frames of the device's format.
+// gives whole frames of the device's format. fuzz_load_sound_file still goes
+// where this one does not: reading the file, the sound table, and the mixer
+// playing, looping and halting what was decoded.
 #include "platform/OggDecoder.h"
 
 #include <cstddef>
