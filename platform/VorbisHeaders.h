@@ -34,7 +34,7 @@ constexpr std::uint64_t kMaxHeaderBytes = 64ull * 1024 * 1024;
 // each new one up among all those of its link, and goes down one call deeper
 // for each link. A game sound has one or a few; a file of 1,000 libvorbisenc
 // links loads, while 50,000 small links overflow vorbisfile's stack and
-// 100,000 empty streams hold it for seconds.
+// 100,000 empty streams hold it for 1.5 s.
 constexpr int kMaxStreams = 1024;
 
 // Empty when the bytes (a whole Ogg file) are fit for libvorbis; else why
