@@ -5,18 +5,19 @@
 #include "platform/Mixer.h"
 #include "platform/Resampler.h"
 
+#include "platform/VorbisHeaders.h"
+
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <SDL.h>
-#include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,21 +30,41 @@ constexpr long kMaxRate = 384000;
 // bytes of body.
 constexpr long kMaxPageBytes = 27 + 255 + 255 * 255;
 
-struct FileCloser {
-    void operator()(std::FILE *file) const { std::fclose(file); }
+// The file's bytes as vorbisfile reads them: from memory, seeking freely.
+struct MemoryFile {
+    std::span<const unsigned char> bytes;
+    std::size_t at = 0;
 };
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-std::size_t ReadFile(void *to, std::size_t size, std::size_t count, void *file) {
-    return std::fread(to, size, count, static_cast<std::FILE *>(file));
+std::size_t ReadMemory(void *to, std::size_t size, std::size_t count, void *from) {
+    auto *file = static_cast<MemoryFile *>(from);
+    if (size == 0) {
+        return 0;
+    }
+    const std::size_t items = std::min(count, (file->bytes.size() - file->at) / size);
+    std::memcpy(to, file->bytes.data() + file->at, items * size);
+    file->at += items * size;
+    return items;
 }
-int SeekFile(void *file, ogg_int64_t offset, int whence) {
-    return fseeko(static_cast<std::FILE *>(file), static_cast<off_t>(offset), whence);
+int SeekMemory(void *from, ogg_int64_t offset, int whence) {
+    auto *file = static_cast<MemoryFile *>(from);
+    if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) {
+        return -1;
+    }
+    const auto size = static_cast<ogg_int64_t>(file->bytes.size());
+    const ogg_int64_t base = whence == SEEK_SET   ? 0
+                             : whence == SEEK_CUR ? static_cast<ogg_int64_t>(file->at)
+                                                  : size;
+    if (offset < -base || offset > size - base) {
+        return -1;
+    }
+    file->at = static_cast<std::size_t>(base + offset);
+    return 0;
 }
-long TellFile(void *file) { return static_cast<long>(ftello(static_cast<std::FILE *>(file))); }
+long TellMemory(void *from) { return static_cast<long>(static_cast<MemoryFile *>(from)->at); }
 
-// The file stays ours: vorbisfile gets no close function.
-const ov_callbacks kFileCallbacks{ReadFile, SeekFile, nullptr, TellFile};
+// The bytes stay ours: vorbisfile gets no close function.
+const ov_callbacks kMemoryCallbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
 
 class COpenOgg {
 public:
@@ -66,13 +87,9 @@ using StreamPtr = std::unique_ptr<SDL_AudioStream, StreamFree>;
 // the file must end with a whole page (its checksum right). Bytes after that
 // page, such as the tags some tools append, are left alone; but bytes that
 // begin like a page are a last page the file's end has cut.
-bool EndsWithWholePage(std::FILE *file, off_t size) {
-    const off_t tail = std::min<off_t>(size, 2 * kMaxPageBytes);
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(tail));
-    if (fseeko(file, size - tail, SEEK_SET) != 0 ||
-        std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
-        return false;
-    }
+bool EndsWithWholePage(std::span<const unsigned char> file) {
+    const std::span<const unsigned char> bytes =
+        file.last(std::min<std::size_t>(file.size(), 2 * kMaxPageBytes));
     ogg_sync_state sync;
     ogg_sync_init(&sync);
     char *into = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
@@ -188,7 +205,7 @@ std::string DecodeError(long code) {
 // decoded (a damaged or lost page), is left out and the rest kept: a small
 // gap is better than a silent sound. work: the frames decoded so far or held
 // once at the mixer's rate, the more of the two.
-std::string ReadAll(OggVorbis_File *ogg, const char *path, int rate, const FrameLimit &limit,
+std::string ReadAll(OggVorbis_File *ogg, const char *name, int rate, const FrameLimit &limit,
                     std::vector<std::int16_t> &pcm, std::uint64_t &work) {
     const vorbis_info *info = ov_info(ogg, 0);
     const auto fileRate = static_cast<std::uint64_t>(info->rate);
@@ -219,7 +236,7 @@ std::string ReadAll(OggVorbis_File *ogg, const char *path, int rate, const Frame
         pcm.insert(pcm.end(), from, from + got / 2);
     }
     if (holes > 0) {
-        LogLine("sound \"%s\": %d damaged stretch%s of audio left out", path, holes,
+        LogLine("sound \"%s\": %d damaged stretch%s of audio left out", name, holes,
                 holes == 1 ? "" : "es");
     }
     return pcm.empty() ? "it holds no audio" : "";
@@ -252,12 +269,12 @@ std::string ConvertChannels(const std::vector<std::int16_t> &pcm, int from, int 
 
 // Decodes the whole file, then brings it to the mixer's rate in one piece,
 // which keeps its length to the frame, and to the device's channels.
-std::string Decode(OggVorbis_File *ogg, const char *path, int rate, int channels,
+std::string Decode(OggVorbis_File *ogg, const char *name, int rate, int channels,
                    const FrameLimit &limit, std::vector<std::int16_t> &samples,
                    std::uint64_t &work) {
     const vorbis_info *info = ov_info(ogg, 0);
     std::vector<std::int16_t> pcm;
-    if (std::string refused = ReadAll(ogg, path, rate, limit, pcm, work); !refused.empty()) {
+    if (std::string refused = ReadAll(ogg, name, rate, limit, pcm, work); !refused.empty()) {
         return refused;
     }
     if (info->rate != rate) {
@@ -273,41 +290,31 @@ std::string Decode(OggVorbis_File *ogg, const char *path, int rate, int channels
     return ConvertChannels(pcm, info->channels, rate, channels, samples);
 }
 
-std::string Load(const char *path, int rate, int channels, const std::uint64_t *framesLeft,
-                 std::vector<std::int16_t> &samples, std::uint64_t &work) {
-    if (rate <= 0 || channels < 1 || channels > CMixer::kMaxChannels) {
+bool UsableFormat(int rate, int channels) {
+    return rate > 0 && channels >= 1 && channels <= CMixer::kMaxChannels;
+}
+
+std::string Load(std::span<const unsigned char> bytes, const char *name, int rate, int channels,
+                 const std::uint64_t *framesLeft, std::vector<std::int16_t> &samples,
+                 std::uint64_t &work) {
+    if (!UsableFormat(rate, channels)) {
         return "no usable device format";
     }
-    std::string problem;
-    const AssetFile asset = OpenAssetFile(path, problem);
-    if (asset.fd < 0) {
-        return problem;
-    }
-    FilePtr file(fdopen(asset.fd, "rb"));
-    if (!file) {
-        close(asset.fd);
-        return std::strerror(errno);
-    }
-    if (asset.size == 0) {
+    if (bytes.empty()) {
         return "the file is empty";
     }
-    if (asset.size > kMaxAssetBytes) {
-        return "the file is larger than " + std::to_string(kMaxAssetBytes / (1024 * 1024)) +
-               " MB (" + std::to_string(asset.size) + " bytes)";
-    }
-    std::array<char, 4> magic{};
-    if (std::fread(magic.data(), 1, magic.size(), file.get()) != magic.size() ||
-        std::memcmp(magic.data(), "OggS", magic.size()) != 0) {
+    if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0) {
         return "not an Ogg Vorbis file";
     }
-    if (!EndsWithWholePage(file.get(), static_cast<off_t>(asset.size))) {
+    if (!EndsWithWholePage(bytes)) {
         return "the file is truncated (its last page is cut)";
     }
-    if (fseeko(file.get(), 0, SEEK_SET) != 0) {
-        return "the file cannot be read";
+    if (std::string refused = CheckVorbisHeaders(bytes); !refused.empty()) {
+        return refused;
     }
+    MemoryFile file{bytes};
     COpenOgg ogg;
-    const int opened = ov_open_callbacks(file.get(), ogg.Get(), nullptr, 0, kFileCallbacks);
+    const int opened = ov_open_callbacks(&file, ogg.Get(), nullptr, 0, kMemoryCallbacks);
     if (opened != 0) {
         return OpenError(opened);
     }
@@ -315,17 +322,18 @@ std::string Load(const char *path, int rate, int channels, const std::uint64_t *
     if (std::string refused = CheckFormat(ogg.Get(), rate, limit); !refused.empty()) {
         return refused;
     }
-    return Decode(ogg.Get(), path, rate, channels, limit, samples, work);
+    return Decode(ogg.Get(), name, rate, channels, limit, samples, work);
 }
 
-} // namespace
-
-bool DecodeOggFile(const char *path, int rate, int channels, std::vector<std::int16_t> &samples,
-                   std::string &reason, std::uint64_t *framesLeft) {
+// Runs a load, takes what it decoded from the budget and leaves samples
+// empty unless it loaded.
+template <typename LoadFunction>
+bool Finish(LoadFunction load, std::vector<std::int16_t> &samples, std::string &reason,
+            std::uint64_t *framesLeft) {
     samples.clear();
     std::uint64_t work = 0;
     try {
-        reason = Load(path, rate, channels, framesLeft, samples, work);
+        reason = load(work);
     } catch (const std::bad_alloc &) {
         reason = "out of memory";
     }
@@ -338,6 +346,35 @@ bool DecodeOggFile(const char *path, int rate, int channels, std::vector<std::in
         samples = {};
     }
     return reason.empty();
+}
+
+} // namespace
+
+bool DecodeOggBytes(std::span<const unsigned char> bytes, const char *name, int rate, int channels,
+                    std::vector<std::int16_t> &samples, std::string &reason,
+                    std::uint64_t *framesLeft) {
+    return Finish(
+        [&](std::uint64_t &work) {
+            return Load(bytes, name, rate, channels, framesLeft, samples, work);
+        },
+        samples, reason, framesLeft);
+}
+
+bool DecodeOggFile(const char *path, int rate, int channels, std::vector<std::int16_t> &samples,
+                   std::string &reason, std::uint64_t *framesLeft) {
+    return Finish(
+        [&](std::uint64_t &work) -> std::string {
+            if (!UsableFormat(rate, channels)) {
+                return "no usable device format";
+            }
+            std::vector<unsigned char> bytes;
+            std::string problem;
+            if (!ReadAssetFile(path, bytes, problem)) {
+                return problem;
+            }
+            return Load(bytes, path, rate, channels, framesLeft, samples, work);
+        },
+        samples, reason, framesLeft);
 }
 
 } // namespace plat

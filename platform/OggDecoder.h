@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,9 @@ namespace plat {
 // refused unread.
 constexpr int kMaxSoundSeconds = 600;
 
-// Decodes the Ogg Vorbis file at path into interleaved signed 16-bit samples
-// of channels channels at rate frames per second (the mixer's format),
-// replacing what samples held. The file must be a plain file, mono or stereo,
+// Decodes the Ogg Vorbis file at path, read whole once, into interleaved
+// signed 16-bit samples of channels channels at rate frames per second (the
+// mixer's format), replacing what samples held. The file must be a plain file, mono or stereo,
 // hold some audio and end with a whole page, which may be followed by bytes
 // that are not a page (such as tags). Its frames, counted both as decoded from
 // the file and as held at the mixer's rate, must number no more than
@@ -26,5 +27,12 @@ constexpr int kMaxSoundSeconds = 600;
 // the file cannot be used; samples is empty then.
 bool DecodeOggFile(const char *path, int rate, int channels, std::vector<std::int16_t> &samples,
                    std::string &reason, std::uint64_t *framesLeft = nullptr);
+
+// The same for a file already read whole into bytes; name is the file's as
+// Log.txt shows it. Before libvorbis sees the file, its Vorbis headers must
+// be within the bounds of VorbisHeaders.h.
+bool DecodeOggBytes(std::span<const unsigned char> bytes, const char *name, int rate, int channels,
+                    std::vector<std::int16_t> &samples, std::string &reason,
+                    std::uint64_t *framesLeft = nullptr);
 
 } // namespace plat

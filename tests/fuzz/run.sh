@@ -12,14 +12,22 @@ build=$root/build-fuzz
 echo "configuring and building the fuzz targets in $build"
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_WERROR=ON -DTAV_FUZZ=ON -DTAV_TESTS=OFF >/dev/null
-cmake --build "$build" --target fuzz_load_image_file fuzz_load_image_cells fuzz_load_sound_file
+cmake --build "$build" --target fuzz_load_image_file fuzz_load_image_cells fuzz_load_sound_file \
+  fuzz_decode_ogg make_png_seeds make_ogg_seeds
 
-# Besides the game's own pictures, the picture fuzzers start from small hostile
-# ones made by the tests' fixture code.
-cmake --build "$build" --target make_png_seeds >/dev/null
+# Each corpus starts from the game's own files of its kind and small forms of
+# the tests' hostile files of that kind, written by the same fixture code.
+seeds() {
+  local folder=$1 maker=$2 kind=$3
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  find "$root/$kind" -type f -exec cp {} "$folder/" \;
+  "$build/$maker" "$folder"
+}
 png_seeds=$build/png-seeds
-rm -rf "$png_seeds"
-"$build/make_png_seeds" "$png_seeds"
+ogg_seeds=$build/ogg-seeds
+seeds "$png_seeds" make_png_seeds image
+seeds "$ogg_seeds" make_ogg_seeds sounds
 
 # The same result in a desktop's terminal as anywhere else: the caller's
 # display and session bus stay out of reach of SDL (see tests/CMakeLists.txt).
@@ -31,15 +39,14 @@ export LSAN_OPTIONS=suppressions=$root/tests/sanitizer/lsan.supp:print_suppressi
 runs=$build/runs
 rm -rf "$runs"
 
-# One run: a working directory with a corpus seeded from the committed assets
-# (copied afresh, so the repository is never written to) and the platform's
-# Log.txt; crash inputs land in its artifacts/ folder.
+# One run: a working directory with a corpus copied from the seeds (so the
+# repository is never written to) and the platform's Log.txt; crash inputs
+# land in its artifacts/ folder.
 fuzz() {
   local target=$1 seeds=$2
   local dir=$runs/$target
   mkdir -p "$dir/corpus" "$dir/artifacts" "$dir/tmp"
   find "$seeds" -type f -exec cp {} "$dir/corpus/" \;
-  if [[ $target == fuzz_load_image_* ]]; then cp "$png_seeds"/* "$dir/corpus/"; fi
   (
     cd "$dir"
     # Leaks are looked for once, at the end of the run, where any block that
@@ -51,17 +58,19 @@ fuzz() {
   )
 }
 
-echo "fuzzing the three loaders side by side for $seconds s"
-fuzz fuzz_load_image_file "$root/image" &
+echo "fuzzing the three loaders and the sound decoder side by side for $seconds s"
+fuzz fuzz_load_image_file "$png_seeds" &
 image_file=$!
-fuzz fuzz_load_image_cells "$root/image" &
+fuzz fuzz_load_image_cells "$png_seeds" &
 image_cells=$!
-fuzz fuzz_load_sound_file "$root/sounds" &
+fuzz fuzz_load_sound_file "$ogg_seeds" &
 sound_file=$!
+fuzz fuzz_decode_ogg "$ogg_seeds" &
+decode_ogg=$!
 
 status=0
 for run in "fuzz_load_image_file:$image_file" "fuzz_load_image_cells:$image_cells" \
-  "fuzz_load_sound_file:$sound_file"; do
+  "fuzz_load_sound_file:$sound_file" "fuzz_decode_ogg:$decode_ogg"; do
   target=${run%%:*}
   if wait "${run##*:}"; then
     echo "$target: clean, $(grep -m1 -o 'stat::number_of_executed_units: [0-9]*' \

@@ -6,8 +6,10 @@
 
 #include "tests/platform/GameWindow.h"
 #include "tests/platform/HostileFile.h"
+#include "tests/platform/HostileOgg.h"
 #include "tests/platform/HostilePng.h"
 #include "tests/platform/LogFile.h"
+#include "tests/platform/OggFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +116,77 @@ std::vector<HostileFile> Rows() {
              return hostile::FlushedEveryRow({1, 4096, 1, PNG_COLOR_TYPE_GRAY, 1});
          }),
          true, "", 0.5, 16},
+        // Written by an encoder at its extremes: each must load.
+        {"a sound at 192 kHz, stereo, at the highest quality", Kind::Sound,
+         [](const std::string &path) {
+             fixture::WriteOgg(path, {2, 192000, 96000, 0.5f, -1, 1});
+         },
+         true, "", 5.0, 128},
+        {"a sound at 8 kHz, mono, at the lowest quality", Kind::Sound,
+         [](const std::string &path) {
+             fixture::WriteOgg(path, {1, 8000, 8000, 0.5f, -1, -0.1f});
+         },
+         true, "", 2.0, 64},
+        {"a sound of 1,000 chained links, stereo at 44.1 kHz, at the highest quality", Kind::Sound,
+         [](const std::string &path) {
+             fixture::WriteBytes(path, fixture::EncodeChained({2, 44100, 2048, 0.5f, -1, 1}, 1000));
+         },
+         true, "", 10.0, 384},
+        {"a sound with 100 tags and a tag of 1 MB", Kind::Sound,
+         [](const std::string &path) {
+             fixture::WriteOgg(path, {2, 44100, 44100, 0.5f, -1, 0.3f, 100, 1 << 20});
+         },
+         true, "", 2.0, 64},
+        // Headers that would make libvorbis crash, stall or take gigabytes.
+        {"a sound with a codebook of 2^20 entries", Kind::Sound,
+         [](const std::string &path) {
+             fixture::WriteBytes(path, hostile::VorbisStream({.entries = 1 << 20}, 1));
+         },
+         false, "a codebook of 1048576 entries", 0.5, 16},
+        {"a sound of 8 chained links of 237 codebooks of 2^19 entries", Kind::Sound,
+         [](const std::string &path) {
+             fixture::WriteBytes(path, hostile::Chained({.books = 237, .entries = 1 << 19}, 8));
+         },
+         false, "a codebook of 524288 entries", 0.5, 16},
+        {"a sound of 8 chained links of 237 codebooks of 65,536 entries", Kind::Sound,
+         [](const std::string &path) {
+             fixture::WriteBytes(path, hostile::Chained({.books = 237, .entries = 65536}, 8));
+         },
+         false, "its headers would take", 0.5, 16},
+        {"a sound whose 64 residues each spell out 65,536 classification words", Kind::Sound,
+         [](const std::string &path) {
+             fixture::WriteBytes(
+                 path,
+                 hostile::VorbisStream(
+                     {.entries = 65536, .dimensions = 8, .residues = 64, .classifications = 4}, 1));
+         },
+         false, "its headers would take", 0.5, 16},
+        {"a sound with 2 million empty tags", Kind::Sound,
+         [](const std::string &path) {
+             fixture::WriteBytes(path, hostile::VorbisStream({.emptyTags = 2000000}, 1));
+         },
+         false, "its headers would take", 1.0, 128},
+        {"a sound of 100,000 empty streams before its own", Kind::Sound,
+         [](const std::string &path) {
+             fixture::WriteBytes(path, hostile::EmptyStreamsFirst(100000));
+         },
+         false, "more than 1024 streams", 0.5, 16},
+        {"a sound of 50,000 chained links", Kind::Sound,
+         [](const std::string &path) {
+             fixture::WriteBytes(path, hostile::Chained({.audioPackets = 2}, 50000));
+         },
+         false, "more than 1024 streams", 0.5, 32},
+        {"a sound with 4 MB of page starts that fail their checksums", Kind::Sound,
+         [](const std::string &path) {
+             fixture::WriteBytes(path, hostile::BrokenPageStarts(4 << 20));
+         },
+         false, "too many damaged pages", 1.0, 32},
+        {"a sound with streams of huge codebooks hidden inside its pages", Kind::Sound,
+         [](const std::string &path) {
+             fixture::WriteBytes(path,
+                                 hostile::HiddenStreams({.books = 237, .entries = 1 << 19}, 16));
+         },
+         false, "a page hidden inside another page", 0.5, 16},
     };
 }
 

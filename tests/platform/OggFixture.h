@@ -22,6 +22,13 @@ struct ToneToEncode {
     // When 0 or more, the tone stops after this many frames and silence
     // fills the rest.
     long toneFrames = -1;
+    // libvorbisenc's quality, from -0.1 to 1.0.
+    float quality = 0.3f;
+    // Tags of the comment header: this many short ones, and one more of
+    // this many bytes (such as a cover picture) when not 0.
+    int tags = 0;
+    long tagBytes = 0;
+    int serial = 1;
 };
 
 inline void AppendPage(std::vector<unsigned char> &out, const ogg_page &page) {
@@ -34,18 +41,25 @@ inline std::vector<unsigned char> EncodeOgg(const ToneToEncode &tone) {
     std::vector<unsigned char> out;
     vorbis_info info;
     vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, tone.channels, tone.rate, 0.3f) != 0) {
+    if (vorbis_encode_init_vbr(&info, tone.channels, tone.rate, tone.quality) != 0) {
         vorbis_info_clear(&info);
         return out;
     }
     vorbis_comment comment;
     vorbis_comment_init(&comment);
+    for (int i = 0; i < tone.tags; ++i) {
+        vorbis_comment_add_tag(&comment, "TITLE", ("tag " + std::to_string(i)).c_str());
+    }
+    if (tone.tagBytes > 0) {
+        const std::string picture(static_cast<std::size_t>(tone.tagBytes), 'A');
+        vorbis_comment_add_tag(&comment, "METADATA_BLOCK_PICTURE", picture.c_str());
+    }
     vorbis_dsp_state dsp;
     vorbis_analysis_init(&dsp, &info);
     vorbis_block block;
     vorbis_block_init(&dsp, &block);
     ogg_stream_state stream;
-    ogg_stream_init(&stream, 1);
+    ogg_stream_init(&stream, tone.serial);
 
     ogg_packet header, commentHeader, codeHeader;
     vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
@@ -98,6 +112,18 @@ inline std::vector<unsigned char> EncodeOgg(const ToneToEncode &tone) {
     vorbis_dsp_clear(&dsp);
     vorbis_comment_clear(&comment);
     vorbis_info_clear(&info);
+    return out;
+}
+
+// links files of the tone one after the other, each a stream of its own:
+// a chained file.
+inline std::vector<unsigned char> EncodeChained(ToneToEncode tone, int links) {
+    std::vector<unsigned char> out;
+    for (int i = 0; i < links; ++i) {
+        tone.serial = 1 + i;
+        const std::vector<unsigned char> link = EncodeOgg(tone);
+        out.insert(out.end(), link.begin(), link.end());
+    }
     return out;
 }
 
