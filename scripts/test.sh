@@ -5,7 +5,8 @@
 #  2. the game, its platform layer and its assets, warnings as errors;
 #  3. the end-to-end checks of the real game in a virtual X server;
 #  4. the same unit tests again under AddressSanitizer and UBSan;
-#  5. the asset loaders under libFuzzer for a bounded time.
+#  5. the asset loaders and the sound decoder under libFuzzer for a bounded
+#     time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
@@ -35,6 +36,6 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0
 ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
 
-echo "== 5/5 the asset loaders under libFuzzer: a clang build, then three fuzzers side by" \
-  "side for 60 s (about a minute and a half)"
+echo "== 5/5 the asset loaders and the sound decoder under libFuzzer: a clang build, then" \
+  "four fuzzers side by side for 60 s (about a minute and a half)"
 bash "$root/tests/fuzz/run.sh" "$root"
