@@ -2,8 +2,9 @@
 //
 // The game's own code (frame/, scenes/) calls only these functions and the
 // standard library. Two implementations stand behind this header, chosen at
-// link time: the SDL2 layer in platform/*.cpp that the real game links, and the
-// recording stand-in under tests/support/ that the game's tests link.
+// link time: the SDL2 layer in platform/ and its folders, which the real game
+// links, and the recording stand-in under tests/support/ that the game's
+// tests link.
 //
 // General rules that every operation keeps:
 // - Results: loading and action calls return a handle, or 0, on success and -1

@@ -1,7 +1,7 @@
 #include "tests/fuzz/FuzzPlatform.h"
 
-#include "platform/Internal.h"
 #include "platform/Platform.h"
+#include "platform/core/Core.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // say why in Log.txt under its own name, and leave the game running: every
 // use of the failed handle does nothing and frames keep coming.
 #include "platform/Platform.h"
-#include "platform/VideoTesting.h"
+#include "platform/Testing.h"
 
 #include "tests/platform/GameWindow.h"
 #include "tests/platform/LogFile.h"

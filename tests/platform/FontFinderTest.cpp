@@ -1,6 +1,6 @@
-#include "platform/FontFinder.h"
-#include "platform/Internal.h"
+#include "platform/text/FontFinder.h"
 #include "platform/Platform.h"
+#include "platform/video/Video.h"
 #include "tests/platform/GameWindow.h"
 #include "tests/platform/LogFile.h"
 

@@ -1,5 +1,5 @@
-#include "platform/HandleSlots.h"
 #include "platform/Platform.h"
+#include "platform/core/HandleSlots.h"
 #include "tests/platform/GameWindow.h"
 #include "tests/platform/OggFixture.h"
 

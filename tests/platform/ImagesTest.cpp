@@ -1,6 +1,6 @@
-#include "platform/Internal.h"
 #include "platform/Platform.h"
-#include "platform/VideoTesting.h"
+#include "platform/Testing.h"
+#include "platform/video/Video.h"
 #include "tests/platform/GameWindow.h"
 #include "tests/platform/LogFile.h"
 

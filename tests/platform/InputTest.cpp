@@ -1,7 +1,7 @@
 // Keys, mouse and pads fed through SDL's own event queue and virtual
 // joysticks, read back the way the game reads them.
-#include "platform/Internal.h"
 #include "platform/Platform.h"
+#include "platform/video/Video.h"
 #include "tests/platform/GameWindow.h"
 
 #include <gtest/gtest.h>

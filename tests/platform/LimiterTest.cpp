@@ -1,4 +1,4 @@
-#include "platform/Limiter.h"
+#include "platform/audio/Limiter.h"
 
 #include <gtest/gtest.h>
 

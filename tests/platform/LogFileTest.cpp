@@ -1,4 +1,4 @@
-#include "platform/LogFile.h"
+#include "platform/core/LogFile.h"
 
 #include <gtest/gtest.h>
 

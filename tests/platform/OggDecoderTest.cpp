@@ -1,4 +1,4 @@
-#include "platform/OggDecoder.h"
+#include "platform/file/OggDecoder.h"
 
 #include "tests/platform/LogFile.h"
 #include "tests/platform/OggFixture.h"

@@ -1,6 +1,6 @@
-#include "platform/InstanceLock.h"
-#include "platform/Internal.h"
 #include "platform/Platform.h"
+#include "platform/core/InstanceLock.h"
+#include "platform/video/Video.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>

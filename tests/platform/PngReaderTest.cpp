@@ -1,7 +1,7 @@
 // The picture reader: every form of PNG decoded to the pixels the game drew
 // from it before (SDL_image's), streams that end too soon refused, and
 // libpng's warnings kept in Log.txt.
-#include "platform/PngReader.h"
+#include "platform/file/PngReader.h"
 
 #include "tests/platform/GameWindow.h"
 #include "tests/platform/HostilePng.h"

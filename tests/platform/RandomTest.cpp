@@ -1,5 +1,5 @@
 #include "platform/Platform.h"
-#include "platform/VideoTesting.h"
+#include "platform/Testing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/RateConverter.h"
+#include "platform/audio/RateConverter.h"
 
-#include "platform/Mixer.h"
+#include "platform/audio/Mixer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/Resampler.h"
+#include "platform/audio/Resampler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/TextCache.h"
+#include "platform/text/TextCache.h"
 
 #include <gtest/gtest.h>
 

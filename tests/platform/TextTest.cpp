@@ -1,7 +1,7 @@
 // Text drawn into the real back buffer, read back pixel by pixel.
-#include "platform/Internal.h"
 #include "platform/Platform.h"
-#include "platform/TextTesting.h"
+#include "platform/Testing.h"
+#include "platform/video/Video.h"
 #include "tests/platform/GameWindow.h"
 #include "tests/platform/LogFile.h"
 

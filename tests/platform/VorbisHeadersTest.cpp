@@ -1,6 +1,6 @@
-#include "platform/VorbisHeaders.h"
-#include "platform/OggDecoder.h"
-#include "platform/VorbisSetup.h"
+#include "platform/file/VorbisHeaders.h"
+#include "platform/file/OggDecoder.h"
+#include "platform/file/VorbisSetup.h"
 
 #include "tests/platform/HostileOgg.h"
 #include "tests/platform/OggFixture.h"

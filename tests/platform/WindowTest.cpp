@@ -1,8 +1,8 @@
-#include "platform/InstanceLock.h"
-#include "platform/Internal.h"
 #include "platform/Platform.h"
 #include "platform/StartOutcome.h"
-#include "platform/VideoTesting.h"
+#include "platform/Testing.h"
+#include "platform/core/InstanceLock.h"
+#include "platform/video/Video.h"
 #include "tests/platform/GameWindow.h"
 #include "tests/platform/LogFile.h"
 

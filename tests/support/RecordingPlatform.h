@@ -6,7 +6,7 @@
 //
 // Handles: images count up from 101, sounds from 201, fonts from 301, so a
 // test can tell them apart in the log. A path marked as failing loads as -1.
-// PackColor is not recorded: it is the SDL layer's own, platform/PackColor.cpp.
+// PackColor is not recorded: it is the SDL layer's own, platform/video/PackColor.cpp.
 #pragma once
 
 #include "platform/Platform.h"

@@ -4,8 +4,8 @@
 // keep taking over playing voices. At the mixer's own rate the device is fed
 // by the mixer alone, at 48 kHz through the converter as well. The time per
 // second of sound is the mixer's share of one core.
-#include "platform/Mixer.h"
-#include "platform/RateConverter.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/RateConverter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,0 +1,327 @@
+// Images, boxes and blending, drawn into the back buffer.
+#include "platform/Platform.h"
+#include "platform/core/Core.h"
+#include "platform/core/HandleSlots.h"
+#include "platform/file/AssetFile.h"
+#include "platform/file/PngReader.h"
+#include "platform/video/Video.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxImages = 4096;
+// A scaled draw beyond this many pixels a side is refused: the software
+// renderer makes a temporary surface of the scaled size.
+constexpr double kLargestScaledSide = 8192.0;
+
+struct Image {
+    SDL_Texture *texture = nullptr; // null: a free slot
+    int width = 0;
+    int height = 0;
+};
+
+struct ImageState {
+    std::array<Image, kMaxImages> images{};
+    bool blending = false;
+    Uint8 alpha = 255;
+};
+
+ImageState gImages;
+plat::CHandleSlots<kMaxImages> gImageHandles;
+
+Image *Find(int handle) {
+    const int slot = gImageHandles.SlotOf(handle);
+    if (!plat::IsRunning() || slot < 0) {
+        return nullptr;
+    }
+    Image &image = gImages.images[static_cast<std::size_t>(slot)];
+    return image.texture != nullptr ? &image : nullptr;
+}
+
+bool SlotFree(int slot) {
+    return gImages.images[static_cast<std::size_t>(slot)].texture == nullptr &&
+           gImageHandles.Issue(slot) > 0;
+}
+
+// A free slot, or -1 when the table is full.
+int FreeSlot() {
+    for (int slot = 0; slot < kMaxImages; ++slot) {
+        if (SlotFree(slot)) {
+            return slot;
+        }
+    }
+    return -1;
+}
+
+void Free(int slot) {
+    Image &image = gImages.images[static_cast<std::size_t>(slot)];
+    if (image.texture != nullptr) {
+        SDL_DestroyTexture(image.texture);
+        gImageHandles.Retire(slot);
+    }
+    image = Image{};
+}
+
+int CountFreeSlots() {
+    int free = 0;
+    for (int slot = 0; slot < kMaxImages; ++slot) {
+        free += SlotFree(slot) ? 1 : 0;
+    }
+    return free;
+}
+
+// Decodes the PNG file into 32-bit ARGB pixels, or returns nullptr and says
+// why in reason.
+SDL_Surface *ReadPng(const char *path, std::string &reason) {
+    std::vector<Uint8> bytes;
+    plat::PngSize size;
+    if (!plat::ReadAssetFile(path, bytes, reason) || !plat::CheckPngLayout(bytes, size, reason)) {
+        return nullptr;
+    }
+    // Taken before decoding, whatever comes of it: the budget bounds the
+    // time the loads take as well as the memory they hold.
+    if (!plat::TakePixels(std::uint64_t{size.width} * size.height)) {
+        reason = "the pictures of this run would pass their budget of " +
+                 std::to_string(plat::kPixelBudget) + " pixels (" + std::to_string(size.width) +
+                 " x " + std::to_string(size.height) + " in its header)";
+        return nullptr;
+    }
+    return plat::DecodePng(bytes, path, reason);
+}
+
+void NotLoaded(const char *path, const std::string &reason) {
+    plat::LogLine("image %s not loaded: %s", path != nullptr ? path : "(no name)", reason.c_str());
+    plat::TellAssetNotLoaded(path, reason);
+}
+
+// The decoded file, or nullptr with its report. Nothing at all while the
+// platform is not running: the game then loads everything at a platform that
+// failed to start, and the start failure has been told already.
+SDL_Surface *LoadPng(const char *path) {
+    if (!plat::MayLoad()) {
+        return nullptr;
+    }
+    std::string reason;
+    SDL_Surface *surface = ReadPng(path, reason);
+    if (surface == nullptr) {
+        NotLoaded(path, reason);
+    }
+    return surface;
+}
+
+// An image from the area of the surface; the handle, or -1.
+int AddImage(SDL_Surface *surface, const SDL_Rect &area, const char *path) {
+    auto *first = static_cast<Uint8 *>(surface->pixels) + area.y * surface->pitch + area.x * 4;
+    SDL_Surface *view = SDL_CreateRGBSurfaceWithFormatFrom(
+        first, area.w, area.h, 32, surface->pitch, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture *texture =
+        view != nullptr ? SDL_CreateTextureFromSurface(plat::Renderer(), view) : nullptr;
+    SDL_FreeSurface(view);
+    const int slot = texture != nullptr ? FreeSlot() : -1;
+    if (slot < 0) {
+        NotLoaded(path, texture == nullptr ? SDL_GetError() : "too many images");
+        if (texture != nullptr) {
+            SDL_DestroyTexture(texture);
+        }
+        return -1;
+    }
+    gImages.images[static_cast<std::size_t>(slot)] = Image{texture, area.w, area.h};
+    return gImageHandles.Issue(slot);
+}
+
+void ReleaseAll() {
+    for (int slot = 0; slot < kMaxImages; ++slot) {
+        Free(slot);
+    }
+}
+
+bool CellsFit(const SDL_Surface *surface, int cellCount, int across, int down, int cellWidth,
+              int cellHeight) {
+    if (cellCount <= 0 || across <= 0 || down <= 0 || cellWidth <= 0 || cellHeight <= 0) {
+        return false;
+    }
+    const long long gridWidth = static_cast<long long>(across) * cellWidth;
+    const long long gridHeight = static_cast<long long>(down) * cellHeight;
+    return static_cast<long long>(cellCount) <= static_cast<long long>(across) * down &&
+           gridWidth <= surface->w && gridHeight <= surface->h;
+}
+
+// Blending as SelectBlend asks; an opaque copy otherwise, unless the draw
+// itself blends by the image's alpha.
+void PrepareTexture(SDL_Texture *texture, int transparent) {
+    const bool blend = transparent != 0 || gImages.blending;
+    SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(texture, plat::BlendAlpha());
+}
+
+int FillBox(int x1, int y1, int x2, int y2) {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(plat::Renderer(), &width, &height);
+    if (SDL_Texture *target = SDL_GetRenderTarget(plat::Renderer())) {
+        SDL_QueryTexture(target, nullptr, nullptr, &width, &height);
+    }
+    // Clamped first, so that far-off corners cannot overflow the size.
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, width);
+    y2 = std::min(y2, height);
+    if (x2 <= x1 || y2 <= y1) {
+        return 0;
+    }
+    const SDL_Rect area{x1, y1, x2 - x1, y2 - y1};
+    return SDL_RenderFillRect(plat::Renderer(), &area) == 0 ? 0 : -1;
+}
+
+} // namespace
+
+namespace plat {
+
+void ImagesStart() {
+    gImages.blending = false;
+    gImages.alpha = 255;
+}
+
+void ImagesEnd() {
+    ReleaseAll();
+    gImages.blending = false;
+    gImages.alpha = 255;
+}
+
+Uint8 BlendAlpha() { return gImages.blending ? gImages.alpha : Uint8{255}; }
+
+} // namespace plat
+
+int LoadImageFile(const char *path, int) {
+    SDL_Surface *surface = LoadPng(path);
+    if (surface == nullptr) {
+        return -1;
+    }
+    const int handle = AddImage(surface, SDL_Rect{0, 0, surface->w, surface->h}, path);
+    SDL_FreeSurface(surface);
+    return handle;
+}
+
+int LoadImageCells(const char *path, int cellCount, int cellsAcross, int cellsDown, int cellWidth,
+                   int cellHeight, int *handles, int) {
+    if (handles == nullptr) {
+        return -1;
+    }
+    std::fill(handles, handles + std::max(cellCount, 0), -1);
+    SDL_Surface *surface = LoadPng(path);
+    if (surface == nullptr) {
+        return -1;
+    }
+    if (!CellsFit(surface, cellCount, cellsAcross, cellsDown, cellWidth, cellHeight) ||
+        cellCount > CountFreeSlots()) {
+        const std::string reason = std::to_string(surface->w) + " x " + std::to_string(surface->h) +
+                                   " cannot hold " + std::to_string(cellCount) + " cells of " +
+                                   std::to_string(cellWidth) + " x " + std::to_string(cellHeight) +
+                                   ", " + std::to_string(cellsAcross) + " across";
+        NotLoaded(path, reason);
+        SDL_FreeSurface(surface);
+        return -1;
+    }
+    int result = 0;
+    for (int i = 0; i < cellCount && result == 0; ++i) {
+        const SDL_Rect cell{(i % cellsAcross) * cellWidth, (i / cellsAcross) * cellHeight,
+                            cellWidth, cellHeight};
+        handles[i] = AddImage(surface, cell, path);
+        result = handles[i] > 0 ? 0 : -1;
+    }
+    SDL_FreeSurface(surface);
+    if (result != 0) {
+        for (int i = 0; i < cellCount; ++i) {
+            ReleaseImage(handles[i], 0);
+            handles[i] = -1;
+        }
+    }
+    return result;
+}
+
+int ReleaseImage(int handle, int) {
+    if (Find(handle) == nullptr) {
+        return -1;
+    }
+    Free(gImageHandles.SlotOf(handle));
+    return 0;
+}
+
+int DrawImageAt(int x, int y, int handle, int transparent) {
+    const Image *image = Find(handle);
+    if (image == nullptr) {
+        return -1;
+    }
+    PrepareTexture(image->texture, transparent);
+    const SDL_Rect area{x, y, image->width, image->height};
+    return SDL_RenderCopy(plat::Renderer(), image->texture, nullptr, &area) == 0 ? 0 : -1;
+}
+
+int DrawImageCentered(int x, int y, double scale, double angle, int handle, int transparent,
+                      int mirror) {
+    const Image *image = Find(handle);
+    if (image == nullptr || !std::isfinite(scale) || !std::isfinite(angle)) {
+        return -1;
+    }
+    // A negative scale turns the image through half a turn.
+    if (scale < 0.0) {
+        scale = -scale;
+        angle += std::numbers::pi;
+    }
+    const double width = image->width * scale;
+    const double height = image->height * scale;
+    if (width > kLargestScaledSide || height > kLargestScaledSide) {
+        return -1;
+    }
+    PrepareTexture(image->texture, transparent);
+    const SDL_FRect area{static_cast<float>(x - width / 2.0), static_cast<float>(y - height / 2.0),
+                         static_cast<float>(width), static_cast<float>(height)};
+    const double degrees = angle * 180.0 / std::numbers::pi;
+    const SDL_RendererFlip flip = mirror == 1 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+    return SDL_RenderCopyExF(plat::Renderer(), image->texture, nullptr, &area, degrees, nullptr,
+                             flip) == 0
+               ? 0
+               : -1;
+}
+
+int DrawBoxArea(int x1, int y1, int x2, int y2, unsigned int colour, int fill) {
+    if (!plat::IsRunning()) {
+        return -1;
+    }
+    SDL_Renderer *renderer = plat::Renderer();
+    SDL_SetRenderDrawBlendMode(renderer,
+                               gImages.blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(colour >> 16),
+                           static_cast<Uint8>(colour >> 8), static_cast<Uint8>(colour),
+                           plat::BlendAlpha());
+    if (fill != 0 || x2 <= x1 || y2 <= y1) {
+        return FillBox(x1, y1, x2, y2);
+    }
+    // The outline is the box's own edge pixels, so an edge off the screen
+    // stays unseen; each pixel is drawn once, so a blended outline is even.
+    int result = FillBox(x1, y1, x2, y1 + 1);
+    if (y2 - 1 > y1) {
+        result |= FillBox(x1, y2 - 1, x2, y2);
+        result |= FillBox(x1, y1 + 1, x1 + 1, y2 - 1);
+        if (x2 - 1 > x1) {
+            result |= FillBox(x2 - 1, y1 + 1, x2, y2 - 1);
+        }
+    }
+    return result == 0 ? 0 : -1;
+}
+
+int SelectBlend(int mode, int param) {
+    if (!plat::IsRunning() || (mode != 0 && mode != 1)) {
+        return -1;
+    }
+    gImages.blending = mode == 1;
+    gImages.alpha = static_cast<Uint8>(std::clamp(param, 0, 255));
+    return 0;
+}
