@@ -1,9 +1,10 @@
 // The ground every service of the layer stands on: the diagnostic log and the
-// terminal, the copy locks, the decoding budgets, quit requests and the
-// random generator's start. It calls no service.
+// terminal, the copy locks, the decoding budgets, quit requests, the random
+// generator's start and the game's character set. It calls no service.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace plat {
 
@@ -42,12 +43,22 @@ void RefillDecodingBudgets();
 bool TakeCopyLocks();
 void ReleaseCopyLocks();
 
-// QuitRequest.cpp: whether a quit request waits on SDL's event queue, after
-// pumping it so that SDL's signal handlers' requests show; it takes nothing
-// off the queue.
+// QuitRequest.cpp. While the platform runs, a hang-up of the terminal is
+// caught (unless it is ignored or handled already) and becomes a quit event
+// at the next QuitIfHungUp.
+void CatchHangUp();
+void ReleaseHangUp();
+void QuitIfHungUp();
+// Whether a quit request waits on SDL's event queue, after pumping it so that
+// SDL's signal handlers' requests and a hang-up show; it takes nothing off
+// the queue.
 bool QuitRequested();
 
 // Random.cpp: reseeds the generator from the system's entropy.
 void RandomStart();
+
+// ShiftJis.cpp: converts Shift-JIS (code page 932), in which the game gives
+// every text, to UTF-8; undecodable bytes become '?'.
+std::string ShiftJisToUtf8(const char *text);
 
 } // namespace plat

@@ -138,7 +138,7 @@ void FillPadState(SDL_Joystick *pad, PadState &state) {
     }
 }
 
-void HandleWindowEvent(const SDL_WindowEvent &event) {
+void ForgetKeysOnFocusLoss(const SDL_WindowEvent &event) {
     // Releases that happen while another window has the focus never reach
     // us; forgetting what was down keeps a key from sticking.
     if (event.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -212,7 +212,7 @@ void InputHandleEvent(const SDL_Event &event) {
         }
         break;
     case SDL_WINDOWEVENT:
-        HandleWindowEvent(event.window);
+        ForgetKeysOnFocusLoss(event.window);
         break;
     case SDL_JOYDEVICEADDED:
         if (gInput.padsAvailable) {

@@ -1,17 +1,12 @@
-// The window, the back buffer, frame presentation and window messages.
+// The window, the back buffer, frame presentation and the window's state.
 #include "platform/Platform.h"
-#include "platform/StartOutcome.h"
 #include "platform/Testing.h"
-#include "platform/audio/Audio.h"
 #include "platform/core/Core.h"
-#include "platform/input/Input.h"
-#include "platform/text/Text.h"
 #include "platform/video/FramePacer.h"
 #include "platform/video/Video.h"
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -21,8 +16,6 @@
 namespace {
 
 constexpr int kLargestScreen = 4096;
-// How often a paused game looks whether the terminal hung up.
-constexpr int kPausedWakeMs = 200;
 
 class CSdlPacerClock final : public IPacerClock {
 public:
@@ -61,6 +54,7 @@ struct WindowState {
     // the pauses of an inactive window.
     std::uint64_t lastFrameAt = 0;
     std::uint64_t pausedSinceLastFrame = 0;
+    std::uint64_t pausedFrom = 0;
     std::uint64_t shownTicks = 0;
 };
 
@@ -68,55 +62,6 @@ Settings gSettings;
 WindowState gState;
 CSdlPacerClock gClock;
 CFramePacer gPacer(gClock, 60);
-bool gStartFailed = false;
-
-// SDL turns SIGINT and SIGTERM into a quit request; a closed terminal's
-// SIGHUP gets the same, so the game still ends through its own loop.
-volatile std::sig_atomic_t gHangUp = 0;
-bool gCatchingHangUp = false;
-struct sigaction gOldHangUp {};
-
-void OnHangUp(int) { gHangUp = 1; }
-
-void CatchHangUp() {
-    struct sigaction old {};
-    // Ignored (nohup) or handled by someone else: left as it is.
-    if (sigaction(SIGHUP, nullptr, &old) != 0 || (old.sa_flags & SA_SIGINFO) != 0 ||
-        old.sa_handler != SIG_DFL) {
-        return;
-    }
-    struct sigaction hangUp {};
-    hangUp.sa_handler = OnHangUp;
-    sigemptyset(&hangUp.sa_mask);
-    if (sigaction(SIGHUP, &hangUp, nullptr) == 0) {
-        gOldHangUp = old;
-        gCatchingHangUp = true;
-    }
-}
-
-void ReleaseHangUp() {
-    if (gCatchingHangUp) {
-        sigaction(SIGHUP, &gOldHangUp, nullptr);
-        gCatchingHangUp = false;
-    }
-    gHangUp = 0;
-}
-
-void QuitIfHungUp() {
-    if (gHangUp != 0) {
-        gHangUp = 0;
-        plat::LogLine("the terminal hung up: ending");
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
-    }
-}
-
-// Said on stderr as well as in Log.txt: the player sees no window.
-void StartFailure(const char *what, const char *why) {
-    plat::LogLine("start failed: %s (%s)", what, why);
-    plat::TellPlayer("cannot start: %s (%s)", what, why);
-}
 
 bool AskedForVideoDriver(const char *driver) {
     const char *asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
@@ -136,7 +81,7 @@ bool AskedForVideoDriver(const char *driver) {
 // Without a display SDL quietly takes a driver that shows nothing: the game
 // would play on, unseen, holding the lock against the player's next launch.
 // Only a deliberate choice of such a driver, as the tests make, is kept.
-bool HasDisplay() {
+bool HasDisplay(std::string &reason) {
     const char *driver = SDL_GetCurrentVideoDriver();
     if (driver != nullptr &&
         ((SDL_strcasecmp(driver, "offscreen") != 0 && SDL_strcasecmp(driver, "dummy") != 0) ||
@@ -144,20 +89,19 @@ bool HasDisplay() {
         return true;
     }
     const char *display = std::getenv("DISPLAY");
-    if (display == nullptr || display[0] == '\0') {
-        StartFailure("no display", "DISPLAY is not set");
-    } else {
-        const std::string why = std::string("DISPLAY=") + display + " cannot be reached";
-        StartFailure("no display", why.c_str());
-    }
+    reason = display == nullptr || display[0] == '\0'
+                 ? std::string("no display (DISPLAY is not set)")
+                 : std::string("no display (DISPLAY=") + display + " cannot be reached)";
     return false;
 }
+
+std::string Failure(const char *what) { return std::string(what) + " (" + SDL_GetError() + ")"; }
 
 bool SizeUsable(int width, int height) {
     return width > 0 && height > 0 && width <= kLargestScreen && height <= kLargestScreen;
 }
 
-bool OpenWindow() {
+bool OpenWindow(std::string &reason) {
     const std::string caption = plat::ShiftJisToUtf8(gSettings.caption.c_str());
     const int width = gSettings.clientWidth > 0 ? gSettings.clientWidth : gSettings.screenWidth;
     const int height = gSettings.clientHeight > 0 ? gSettings.clientHeight : gSettings.screenHeight;
@@ -165,7 +109,7 @@ bool OpenWindow() {
     gState.window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED,
                                      SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (gState.window == nullptr) {
-        StartFailure("no window", SDL_GetError());
+        reason = Failure("no window");
         return false;
     }
     return true;
@@ -173,7 +117,7 @@ bool OpenWindow() {
 
 // Accelerated where the machine has it, the software renderer otherwise. No
 // vsync: the pacer alone sets the rate.
-bool OpenRenderer() {
+bool OpenRenderer(std::string &reason) {
     gState.renderer = SDL_CreateRenderer(gState.window, -1,
                                          SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (gState.renderer == nullptr) {
@@ -182,7 +126,7 @@ bool OpenRenderer() {
                                              SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
     if (gState.renderer == nullptr) {
-        StartFailure("no renderer", SDL_GetError());
+        reason = Failure("no renderer");
         return false;
     }
     SDL_RendererInfo info{};
@@ -210,12 +154,12 @@ void ShowBackBuffer() {
     ++gState.shown;
 }
 
-bool OpenBackBuffer() {
+bool OpenBackBuffer(std::string &reason) {
     gState.backBuffer =
         SDL_CreateTexture(gState.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                           gSettings.screenWidth, gSettings.screenHeight);
     if (gState.backBuffer == nullptr) {
-        StartFailure("no back buffer", SDL_GetError());
+        reason = Failure("no back buffer");
         return false;
     }
     SDL_SetTextureBlendMode(gState.backBuffer, SDL_BLENDMODE_NONE);
@@ -227,6 +171,36 @@ bool OpenBackBuffer() {
     // window shows black rather than whatever its memory held.
     ShowBackBuffer();
     return true;
+}
+
+} // namespace
+
+namespace plat {
+
+bool OpenVideo(std::string &reason) {
+    const char *driver = SDL_GetCurrentVideoDriver();
+    LogLine("start: video driver %s", driver != nullptr ? driver : "none");
+    if (!HasDisplay(reason) || !OpenWindow(reason) || !OpenRenderer(reason) ||
+        !OpenBackBuffer(reason)) {
+        CloseVideo();
+        return false;
+    }
+    gState.running = true;
+    gPacer.SetRate(gSettings.refreshRate);
+    return true;
+}
+
+void LogFrameRate() {
+    // The last frame is counted as shown for one period, so that frames paced
+    // exactly give exactly the rate asked for.
+    double seconds = 0.0;
+    if (gState.frames > 0) {
+        const double perSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+        seconds = static_cast<double>(gState.shownTicks) / perSecond + 1.0 / gPacer.Rate();
+    }
+    const double rate = seconds > 0.0 ? static_cast<double>(gState.frames) / seconds : 0.0;
+    LogLine("end: %llu frames in %.2f s (%.2f per second)",
+            static_cast<unsigned long long>(gState.frames), seconds, rate);
 }
 
 void CloseVideo() {
@@ -242,36 +216,11 @@ void CloseVideo() {
     gState = WindowState{};
 }
 
-void StartServices() {
-    plat::RandomStart();
-    plat::ImagesStart();
-    plat::TextStart();
-    plat::SoundStart();
-    plat::InputStart();
-}
+bool WindowClosed() { return gState.closed; }
 
-void EndServices() {
-    plat::InputEnd();
-    plat::SoundEnd();
-    plat::TextEnd();
-    plat::ImagesEnd();
-    plat::RefillDecodingBudgets();
-}
+void CloseWindow() { gState.closed = true; }
 
-void LogFrameRate() {
-    // The last frame is counted as shown for one period, so that frames paced
-    // exactly give exactly the rate asked for.
-    double seconds = 0.0;
-    if (gState.frames > 0) {
-        const double perSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-        seconds = static_cast<double>(gState.shownTicks) / perSecond + 1.0 / gPacer.Rate();
-    }
-    const double rate = seconds > 0.0 ? static_cast<double>(gState.frames) / seconds : 0.0;
-    plat::LogLine("end: %llu frames in %.2f s (%.2f per second)",
-                  static_cast<unsigned long long>(gState.frames), seconds, rate);
-}
-
-bool Active() { return gState.focused && !gState.minimised; }
+bool WindowActive() { return gState.focused && !gState.minimised; }
 
 void HandleWindowEvent(const SDL_WindowEvent &event) {
     switch (event.event) {
@@ -305,37 +254,18 @@ void HandleWindowEvent(const SDL_WindowEvent &event) {
     }
 }
 
-void HandleEvent(const SDL_Event &event) {
-    plat::InputHandleEvent(event);
-    if (event.type == SDL_QUIT) {
-        gState.closed = true;
-    } else if (event.type == SDL_WINDOWEVENT) {
-        HandleWindowEvent(event.window);
-    }
-}
-
-// The game pauses here while the window is inactive: nothing moves, and the
-// pacing starts a new schedule afterwards instead of rushing to catch up.
-void WaitUntilActive() {
-    plat::LogLine("window inactive: paused");
-    const std::uint64_t from = SDL_GetPerformanceCounter();
+void PauseBegins() {
+    LogLine("window inactive: paused");
     gState.paused = true;
-    SDL_Event event;
-    while (!gState.closed && !Active()) {
-        QuitIfHungUp();
-        if (SDL_WaitEventTimeout(&event, kPausedWakeMs) != 0) {
-            HandleEvent(event);
-        }
-    }
-    gState.paused = false;
-    gState.pausedSinceLastFrame += SDL_GetPerformanceCounter() - from;
-    gPacer.Reanchor();
-    plat::LogLine("window %s", gState.closed ? "closed while paused" : "active again");
+    gState.pausedFrom = SDL_GetPerformanceCounter();
 }
 
-} // namespace
-
-namespace plat {
+void PauseEnds() {
+    gState.paused = false;
+    gState.pausedSinceLastFrame += SDL_GetPerformanceCounter() - gState.pausedFrom;
+    gPacer.Reanchor();
+    LogLine("window %s", gState.closed ? "closed while paused" : "active again");
+}
 
 bool IsRunning() { return gState.running; }
 
@@ -343,7 +273,6 @@ bool MayLoad() {
     if (!gState.running || gState.closed) {
         return false;
     }
-    QuitIfHungUp();
     if (!QuitRequested()) {
         return true;
     }
@@ -375,8 +304,6 @@ Uint32 ReadBackBufferPixel(int x, int y) {
 std::uint64_t PresentedFrames() { return gState.frames; }
 
 std::uint64_t ShownBackBuffers() { return gState.shown; }
-
-bool StartFailed() { return gStartFailed; }
 
 std::uint64_t LastFrameTicks() { return gState.lastFrameAt; }
 
@@ -424,53 +351,6 @@ int ChangeWindowMode(int windowed) {
     return 0;
 }
 
-int StartPlatform() {
-    if (gState.running) {
-        return 0;
-    }
-    gStartFailed = false;
-    // The locks come first: a refused copy must not touch the running
-    // copy's log.
-    if (!plat::TakeCopyLocks()) {
-        return -1;
-    }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        StartFailure("no video", SDL_GetError());
-        plat::ReleaseCopyLocks();
-        gStartFailed = true;
-        return -1;
-    }
-    const char *driver = SDL_GetCurrentVideoDriver();
-    plat::LogLine("start: video driver %s", driver != nullptr ? driver : "none");
-    if (!HasDisplay() || !OpenWindow() || !OpenRenderer() || !OpenBackBuffer()) {
-        CloseVideo();
-        SDL_Quit();
-        plat::ReleaseCopyLocks();
-        gStartFailed = true;
-        return -1;
-    }
-    gState.running = true;
-    gPacer.SetRate(gSettings.refreshRate);
-    CatchHangUp();
-    StartServices();
-    return 0;
-}
-
-int EndPlatform() {
-    if (!gState.running) {
-        return 0;
-    }
-    // Before the services end: closing the sound device alone can take
-    // longer than a frame.
-    LogFrameRate();
-    EndServices();
-    ReleaseHangUp();
-    CloseVideo();
-    SDL_Quit();
-    plat::ReleaseCopyLocks();
-    return 0;
-}
-
 int SelectDrawTarget(int target) {
     if (!gState.running || target != kDrawTargetBackBuffer) {
         return -1;
@@ -493,21 +373,6 @@ int PresentFrame() {
     ShowBackBuffer();
     ++gState.frames;
     return 0;
-}
-
-int PumpWindowMessages() {
-    if (!gState.running || gState.closed) {
-        return -1;
-    }
-    QuitIfHungUp();
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-        HandleEvent(event);
-    }
-    if (!gState.closed && !Active()) {
-        WaitUntilActive();
-    }
-    return gState.closed ? -1 : 0;
 }
 
 int ClearFrame(const ClearRect *rect) {

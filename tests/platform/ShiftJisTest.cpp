@@ -1,6 +1,6 @@
 // The game's texts arrive as Shift-JIS bytes (code page 932). The tests write
 // those bytes in hex, one character to a group, with the text beside them.
-#include "platform/text/Text.h"
+#include "platform/core/Core.h"
 
 #include <gtest/gtest.h>
 

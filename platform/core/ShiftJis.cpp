@@ -3,7 +3,7 @@
 // iconv's "CP932" is the Windows code page the game's texts were written in;
 // its plain "SHIFT_JIS" would turn 0x5C into a yen sign and 0x8160 into a wave
 // dash the game never meant.
-#include "platform/text/Text.h"
+#include "platform/core/Core.h"
 
 #include <cerrno>
 #include <cstring>
