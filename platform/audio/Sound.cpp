@@ -7,12 +7,11 @@
 #include "platform/audio/Mixer.h"
 #include "platform/audio/RateConverter.h"
 #include "platform/core/Core.h"
-#include "platform/core/HandleSlots.h"
+#include "platform/core/HandleTable.h"
 #include "platform/file/AssetFile.h"
 #include "platform/file/OggDecoder.h"
 #include "platform/video/Video.h"
 
-#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -30,9 +29,9 @@ SDL_AudioDeviceID gDevice = 0;
 std::unique_ptr<CMixer> gMixer;
 // Only for a device that does not run at the mixer's rate.
 std::unique_ptr<CRateConverter> gConverter;
-std::array<std::vector<std::int16_t>, kMaxSounds> gSamples;
-int gSoundCount = 0; // sounds fill the slots from 0 up and stay until the end
-CHandleSlots<kMaxSounds> gSoundHandles;
+// The decoded samples of each sound, which the mixer plays from the same
+// slot; a sound stays until the end.
+CHandleTable<std::vector<std::int16_t>, kMaxSounds> gSounds;
 // Without any device the mixer is moved on by the clock, so that a sound
 // still stops "playing" once its length has passed.
 Uint64 gClockLast = 0;
@@ -128,10 +127,7 @@ bool OpenDevice() {
     return true;
 }
 
-int SlotOf(int handle) {
-    const int slot = gSoundHandles.SlotOf(handle);
-    return IsRunning() && gMixer && slot < gSoundCount ? slot : -1;
-}
+int SlotOf(int handle) { return IsRunning() && gMixer ? gSounds.SlotOf(handle) : -1; }
 
 } // namespace
 
@@ -177,13 +173,7 @@ void SoundEnd() {
     gDriver = AudioDriver::None;
     gConverter.reset();
     gMixer.reset();
-    for (std::vector<std::int16_t> &samples : gSamples) {
-        samples = {};
-    }
-    for (int slot = 0; slot < gSoundCount; ++slot) {
-        gSoundHandles.Retire(slot);
-    }
-    gSoundCount = 0;
+    gSounds.Clear([](std::vector<std::int16_t> &) {});
 }
 
 } // namespace plat
@@ -195,10 +185,9 @@ int LoadSoundFile(const char *path, int playBuffers, int) {
         return -1;
     }
     const char *shown = path != nullptr ? path : "(no name)";
-    const int handle = gSoundCount < kMaxSounds ? gSoundHandles.Issue(gSoundCount) : -1;
-    if (handle < 0) {
-        LogLine("sound \"%s\" not loaded: already %d sounds loaded", shown, gSoundCount);
-        TellAssetNotLoaded(path, "already " + std::to_string(gSoundCount) + " sounds loaded");
+    if (gSounds.FreeSlots() == 0) {
+        LogLine("sound \"%s\" not loaded: already %d sounds loaded", shown, kMaxSounds);
+        TellAssetNotLoaded(path, "already " + std::to_string(kMaxSounds) + " sounds loaded");
         return -1;
     }
     std::vector<std::int16_t> samples;
@@ -213,9 +202,9 @@ int LoadSoundFile(const char *path, int playBuffers, int) {
         TellAssetNotLoaded(path, reason);
         return -1;
     }
-    const int slot = gSoundCount++;
-    gSamples[static_cast<std::size_t>(slot)] = std::move(samples);
-    const std::vector<std::int16_t> &held = gSamples[static_cast<std::size_t>(slot)];
+    const int handle = gSounds.Add(std::move(samples));
+    const int slot = gSounds.SlotOf(handle);
+    const std::vector<std::int16_t> &held = *gSounds.Find(handle);
     CMixerAccess access;
     gMixer->Attach(slot, held.data(), held.size() / static_cast<std::size_t>(gMixer->Channels()),
                    playBuffers);

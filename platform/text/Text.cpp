@@ -6,7 +6,7 @@
 #include "platform/Platform.h"
 #include "platform/Testing.h"
 #include "platform/core/Core.h"
-#include "platform/core/HandleSlots.h"
+#include "platform/core/HandleTable.h"
 #include "platform/text/FontFinder.h"
 #include "platform/text/TextCache.h"
 #include "platform/video/Video.h"
@@ -38,11 +38,10 @@ struct TextState {
     bool started = false;
     std::optional<plat::FontFile> face; // the default face, Japanese where there is one
     Font defaultFont;
-    Font fonts[kMaxFonts];
 };
 
 TextState gText;
-plat::CHandleSlots<kMaxFonts> gFontHandles;
+plat::CHandleTable<Font, kMaxFonts> gFonts;
 CTextCache gCache(kCachedTexts);
 
 // The largest point size whose line is no taller than the pixels asked for:
@@ -101,14 +100,7 @@ std::optional<plat::FontFile> FaceNamed(const char *name) {
     return gText.face;
 }
 
-const Font *FontOfHandle(int handle) {
-    const int slot = gFontHandles.SlotOf(handle);
-    if (!gText.started || slot < 0) {
-        return nullptr;
-    }
-    const Font &font = gText.fonts[slot];
-    return font.ttf != nullptr ? &font : nullptr;
-}
+const Font *FontOfHandle(int handle) { return gText.started ? gFonts.Find(handle) : nullptr; }
 
 // printf into a string sized by vsnprintf itself: nothing cut, nothing
 // overrun. Empty on a bad format.
@@ -209,12 +201,7 @@ void TextEnd() {
         return;
     }
     gCache.Clear();
-    for (int slot = 0; slot < kMaxFonts; ++slot) {
-        if (gText.fonts[slot].ttf != nullptr) {
-            CloseFont(gText.fonts[slot]);
-            gFontHandles.Retire(slot);
-        }
-    }
+    gFonts.Clear(CloseFont);
     CloseFont(gText.defaultFont);
     gText = TextState{};
     TTF_Quit();
@@ -240,14 +227,12 @@ int CreateFontToHandle(const char *face, int size, int thickness, int fontType, 
     if (!file) {
         return -1;
     }
-    for (int slot = 0; slot < kMaxFonts; ++slot) {
-        if (gText.fonts[slot].ttf == nullptr && gFontHandles.Issue(slot) > 0) {
-            gText.fonts[slot] = OpenFont(*file, size, thickness, fontType, italic);
-            return gText.fonts[slot].ttf != nullptr ? gFontHandles.Issue(slot) : -1;
-        }
+    if (gFonts.FreeSlots() == 0) {
+        plat::LogLine("font refused: all %d font handles in use", kMaxFonts);
+        return -1;
     }
-    plat::LogLine("font refused: all %d font handles in use", kMaxFonts);
-    return -1;
+    const Font font = OpenFont(*file, size, thickness, fontType, italic);
+    return font.ttf != nullptr ? gFonts.Add(font) : -1;
 }
 
 int DrawTextFormat(int x, int y, unsigned int colour, const char *format, ...) {

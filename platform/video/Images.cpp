@@ -1,13 +1,12 @@
 // Images, boxes and blending, drawn into the back buffer.
 #include "platform/Platform.h"
 #include "platform/core/Core.h"
-#include "platform/core/HandleSlots.h"
+#include "platform/core/HandleTable.h"
 #include "platform/file/AssetFile.h"
 #include "platform/file/PngReader.h"
 #include "platform/video/Video.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -22,60 +21,22 @@ constexpr int kMaxImages = 4096;
 constexpr double kLargestScaledSide = 8192.0;
 
 struct Image {
-    SDL_Texture *texture = nullptr; // null: a free slot
+    SDL_Texture *texture = nullptr;
     int width = 0;
     int height = 0;
 };
 
-struct ImageState {
-    std::array<Image, kMaxImages> images{};
+struct BlendState {
     bool blending = false;
     Uint8 alpha = 255;
 };
 
-ImageState gImages;
-plat::CHandleSlots<kMaxImages> gImageHandles;
+plat::CHandleTable<Image, kMaxImages> gImages;
+BlendState gBlend;
 
-Image *Find(int handle) {
-    const int slot = gImageHandles.SlotOf(handle);
-    if (!plat::IsRunning() || slot < 0) {
-        return nullptr;
-    }
-    Image &image = gImages.images[static_cast<std::size_t>(slot)];
-    return image.texture != nullptr ? &image : nullptr;
-}
+Image *Find(int handle) { return plat::IsRunning() ? gImages.Find(handle) : nullptr; }
 
-bool SlotFree(int slot) {
-    return gImages.images[static_cast<std::size_t>(slot)].texture == nullptr &&
-           gImageHandles.Issue(slot) > 0;
-}
-
-// A free slot, or -1 when the table is full.
-int FreeSlot() {
-    for (int slot = 0; slot < kMaxImages; ++slot) {
-        if (SlotFree(slot)) {
-            return slot;
-        }
-    }
-    return -1;
-}
-
-void Free(int slot) {
-    Image &image = gImages.images[static_cast<std::size_t>(slot)];
-    if (image.texture != nullptr) {
-        SDL_DestroyTexture(image.texture);
-        gImageHandles.Retire(slot);
-    }
-    image = Image{};
-}
-
-int CountFreeSlots() {
-    int free = 0;
-    for (int slot = 0; slot < kMaxImages; ++slot) {
-        free += SlotFree(slot) ? 1 : 0;
-    }
-    return free;
-}
+void Destroy(const Image &image) { SDL_DestroyTexture(image.texture); }
 
 // Decodes the PNG file into 32-bit ARGB pixels, or returns nullptr and says
 // why in reason.
@@ -124,22 +85,16 @@ int AddImage(SDL_Surface *surface, const SDL_Rect &area, const char *path) {
     SDL_Texture *texture =
         view != nullptr ? SDL_CreateTextureFromSurface(plat::Renderer(), view) : nullptr;
     SDL_FreeSurface(view);
-    const int slot = texture != nullptr ? FreeSlot() : -1;
-    if (slot < 0) {
-        NotLoaded(path, texture == nullptr ? SDL_GetError() : "too many images");
-        if (texture != nullptr) {
-            SDL_DestroyTexture(texture);
-        }
+    if (texture == nullptr) {
+        NotLoaded(path, SDL_GetError());
         return -1;
     }
-    gImages.images[static_cast<std::size_t>(slot)] = Image{texture, area.w, area.h};
-    return gImageHandles.Issue(slot);
-}
-
-void ReleaseAll() {
-    for (int slot = 0; slot < kMaxImages; ++slot) {
-        Free(slot);
+    const int handle = gImages.Add(Image{texture, area.w, area.h});
+    if (handle < 0) {
+        NotLoaded(path, "too many images");
+        SDL_DestroyTexture(texture);
     }
+    return handle;
 }
 
 bool CellsFit(const SDL_Surface *surface, int cellCount, int across, int down, int cellWidth,
@@ -156,7 +111,7 @@ bool CellsFit(const SDL_Surface *surface, int cellCount, int across, int down, i
 // Blending as SelectBlend asks; an opaque copy otherwise, unless the draw
 // itself blends by the image's alpha.
 void PrepareTexture(SDL_Texture *texture, int transparent) {
-    const bool blend = transparent != 0 || gImages.blending;
+    const bool blend = transparent != 0 || gBlend.blending;
     SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetTextureAlphaMod(texture, plat::BlendAlpha());
 }
@@ -184,18 +139,14 @@ int FillBox(int x1, int y1, int x2, int y2) {
 
 namespace plat {
 
-void ImagesStart() {
-    gImages.blending = false;
-    gImages.alpha = 255;
-}
+void ImagesStart() { gBlend = BlendState{}; }
 
 void ImagesEnd() {
-    ReleaseAll();
-    gImages.blending = false;
-    gImages.alpha = 255;
+    gImages.Clear(Destroy);
+    gBlend = BlendState{};
 }
 
-Uint8 BlendAlpha() { return gImages.blending ? gImages.alpha : Uint8{255}; }
+Uint8 BlendAlpha() { return gBlend.blending ? gBlend.alpha : Uint8{255}; }
 
 } // namespace plat
 
@@ -220,7 +171,7 @@ int LoadImageCells(const char *path, int cellCount, int cellsAcross, int cellsDo
         return -1;
     }
     if (!CellsFit(surface, cellCount, cellsAcross, cellsDown, cellWidth, cellHeight) ||
-        cellCount > CountFreeSlots()) {
+        cellCount > gImages.FreeSlots()) {
         const std::string reason = std::to_string(surface->w) + " x " + std::to_string(surface->h) +
                                    " cannot hold " + std::to_string(cellCount) + " cells of " +
                                    std::to_string(cellWidth) + " x " + std::to_string(cellHeight) +
@@ -250,7 +201,7 @@ int ReleaseImage(int handle, int) {
     if (Find(handle) == nullptr) {
         return -1;
     }
-    Free(gImageHandles.SlotOf(handle));
+    Destroy(*gImages.Remove(handle));
     return 0;
 }
 
@@ -297,7 +248,7 @@ int DrawBoxArea(int x1, int y1, int x2, int y2, unsigned int colour, int fill) {
     }
     SDL_Renderer *renderer = plat::Renderer();
     SDL_SetRenderDrawBlendMode(renderer,
-                               gImages.blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+                               gBlend.blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(colour >> 16),
                            static_cast<Uint8>(colour >> 8), static_cast<Uint8>(colour),
                            plat::BlendAlpha());
@@ -321,7 +272,7 @@ int SelectBlend(int mode, int param) {
     if (!plat::IsRunning() || (mode != 0 && mode != 1)) {
         return -1;
     }
-    gImages.blending = mode == 1;
-    gImages.alpha = static_cast<Uint8>(std::clamp(param, 0, 255));
+    gBlend.blending = mode == 1;
+    gBlend.alpha = static_cast<Uint8>(std::clamp(param, 0, 255));
     return 0;
 }

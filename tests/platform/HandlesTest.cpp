@@ -1,5 +1,5 @@
 #include "platform/Platform.h"
-#include "platform/core/HandleSlots.h"
+#include "platform/core/HandleTable.h"
 #include "tests/platform/GameWindow.h"
 #include "tests/platform/OggFixture.h"
 
@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -80,4 +81,30 @@ TEST(Handles, ASlotNeverIssuesAHandleTwice) {
     for (const int handle : {0, -1, INT_MIN, INT_MAX, 1}) {
         EXPECT_EQ(slots.SlotOf(handle), handle == 1 ? 0 : -1) << handle;
     }
+}
+
+// The table behind images, fonts and sounds: a slot emptied and filled again
+// gives a new handle, the old one names nothing, and a full table takes
+// nothing more until an item leaves; clearing hands every item back.
+TEST(Handles, TheTableGivesEachItemItsOwnHandle) {
+    plat::CHandleTable<int, 2> table;
+    const int first = table.Add(10);
+    const int second = table.Add(20);
+    EXPECT_EQ(table.Add(30), -1);
+    EXPECT_EQ(table.FreeSlots(), 0);
+
+    EXPECT_EQ(table.Remove(first), 10);
+    EXPECT_EQ(table.Remove(first), std::nullopt);
+    const int third = table.Add(30);
+    EXPECT_NE(third, first);
+    EXPECT_EQ(table.SlotOf(third), 0);
+    EXPECT_EQ(table.Find(first), nullptr);
+    ASSERT_NE(table.Find(third), nullptr);
+    EXPECT_EQ(*table.Find(third), 30);
+
+    std::vector<int> released;
+    table.Clear([&](int item) { released.push_back(item); });
+    EXPECT_EQ(released, (std::vector<int>{30, 20}));
+    EXPECT_EQ(table.Find(second), nullptr);
+    EXPECT_EQ(table.FreeSlots(), 2);
 }
