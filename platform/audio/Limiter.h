@@ -12,7 +12,7 @@
 // While the sum stays under the ceiling the gain is exactly 1 and the sound
 // comes out sample for sample, only kDelayFrames frames later.
 //
-// Like the mixer and the converter that own one, it never allocates, locks or
+// Like the mixer and the stream resampler that own one, it never allocates, locks or
 // waits after construction.
 #pragma once
 

@@ -5,7 +5,7 @@
 #include "platform/Platform.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/Mixer.h"
-#include "platform/audio/RateConverter.h"
+#include "platform/audio/StreamResampler.h"
 #include "platform/core/Core.h"
 #include "platform/core/HandleTable.h"
 #include "platform/file/AssetFile.h"
@@ -28,7 +28,7 @@ AudioDriver gDriver = AudioDriver::None;
 SDL_AudioDeviceID gDevice = 0;
 std::unique_ptr<CMixer> gMixer;
 // Only for a device that does not run at the mixer's rate.
-std::unique_ptr<CRateConverter> gConverter;
+std::unique_ptr<CStreamResampler> gResampler;
 // The decoded samples of each sound, which the mixer plays from the same
 // slot; a sound stays until the end.
 CHandleTable<std::vector<std::int16_t>, kMaxSounds> gSounds;
@@ -88,8 +88,8 @@ void FillAudio(void *, Uint8 *stream, int length) {
     const auto frameBytes = static_cast<std::size_t>(gMixer->Channels()) * sizeof(std::int16_t);
     const std::size_t frames = static_cast<std::size_t>(length) / frameBytes;
     auto *out = reinterpret_cast<std::int16_t *>(stream);
-    if (gConverter) {
-        gConverter->Fill(*gMixer, out, frames);
+    if (gResampler) {
+        gResampler->Fill(*gMixer, out, frames);
     } else {
         gMixer->Mix(out, frames);
     }
@@ -108,7 +108,7 @@ bool OpenDevice() {
     // The format stays ours (SDL converts if the hardware differs). The
     // channels are the device's, and every sound is converted to them at
     // load. The rate is the device's too, but the mix stays at the mixer's
-    // rate and the converter brings the mixed stream to the device's.
+    // rate and the stream resampler brings the mixed stream to the device's.
     gDevice =
         SDL_OpenAudioDevice(nullptr, 0, &want, &have,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
@@ -120,7 +120,7 @@ bool OpenDevice() {
     LogLine("audio: driver %s, %d Hz, %d channels, signed 16-bit, %d-frame buffer",
             SDL_GetCurrentAudioDriver(), have.freq, have.channels, have.samples);
     if (have.freq != CMixer::kRate) {
-        gConverter = std::make_unique<CRateConverter>(have.channels, CMixer::kRate, have.freq);
+        gResampler = std::make_unique<CStreamResampler>(have.channels, CMixer::kRate, have.freq);
         LogLine("audio: mixing at %d frames a second, converted as it plays", CMixer::kRate);
     }
     SDL_PauseAudioDevice(gDevice, 0);
@@ -171,7 +171,7 @@ void SoundEnd() {
         SDL_AudioQuit();
     }
     gDriver = AudioDriver::None;
-    gConverter.reset();
+    gResampler.reset();
     gMixer.reset();
     gSounds.Clear([](std::vector<std::int16_t> &) {});
 }

@@ -278,7 +278,7 @@ std::string Decode(OggVorbis_File *ogg, const char *name, int rate, int channels
         return refused;
     }
     if (info->rate != rate) {
-        pcm = ResampleWhole(pcm, info->channels, info->rate, rate);
+        pcm = ResampleWholeSound(pcm, info->channels, info->rate, rate);
     }
     if (pcm.empty()) {
         return "it holds no audio";

@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-using plat::ResampleWhole;
+using plat::ResampleWholeSound;
 
 namespace {
 
@@ -63,7 +63,7 @@ TEST(Resampler, KeepsTheLengthToTheFrame) {
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
         const std::vector<std::int16_t> in(static_cast<std::size_t>(c.frames) * 2, 100);
-        EXPECT_EQ(ResampleWhole(in, 2, c.from, c.to).size(),
+        EXPECT_EQ(ResampleWholeSound(in, 2, c.from, c.to).size(),
                   static_cast<std::size_t>(c.expected) * 2);
     }
 }
@@ -80,7 +80,7 @@ TEST(Resampler, ATonePassesUnchangedToItsLastFrame) {
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
         const double amplitude = 16000;
-        const auto out = ResampleWhole(Tone(c.from, c.from, c.hz, amplitude), 1, c.from, c.to);
+        const auto out = ResampleWholeSound(Tone(c.from, c.from, c.hz, amplitude), 1, c.from, c.to);
         ASSERT_EQ(out.size(), static_cast<std::size_t>(c.to));
         // Away from the ends the tone is as exact as 16-bit samples allow.
         EXPECT_LT(WorstError(out, c.to, c.hz, amplitude, 100, c.to - 100), 0.002 * amplitude);
@@ -96,6 +96,6 @@ TEST(Resampler, ATonePassesUnchangedToItsLastFrame) {
 // than folded back as a false tone.
 TEST(Resampler, WhatTheLowerRateCannotHoldIsRemoved) {
     const double amplitude = 16000;
-    const auto out = ResampleWhole(Tone(48000, 48000, 23500, amplitude), 1, 48000, 44100);
+    const auto out = ResampleWholeSound(Tone(48000, 48000, 23500, amplitude), 1, 48000, 44100);
     EXPECT_LT(Rms(out, 1000, out.size() - 1000), 0.004 * amplitude);
 }

@@ -2,10 +2,10 @@
 // and seven effects of three plays each, one restarted every frame as the
 // damage sound is while the hero stands among enemies, so that its starts
 // keep taking over playing voices. At the mixer's own rate the device is fed
-// by the mixer alone, at 48 kHz through the converter as well. The time per
+// by the mixer alone, at 48 kHz through the resampler as well. The time per
 // second of sound is the mixer's share of one core.
 #include "platform/audio/Mixer.h"
-#include "platform/audio/RateConverter.h"
+#include "platform/audio/StreamResampler.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,7 +69,7 @@ private:
 void BM_MixOneSecond(benchmark::State &state) {
     const long rate = state.range(0);
     CBusyMix mix;
-    plat::CRateConverter converter(2, plat::CMixer::kRate, rate);
+    plat::CStreamResampler resampler(2, plat::CMixer::kRate, rate);
     const auto perFrame = static_cast<std::size_t>(rate / kFramesPerSecond);
     std::vector<std::int16_t> out(2 * perFrame);
     for (auto _ : state) {
@@ -78,7 +78,7 @@ void BM_MixOneSecond(benchmark::State &state) {
             if (rate == plat::CMixer::kRate) {
                 mix.Mixer().Mix(out.data(), perFrame);
             } else {
-                converter.Fill(mix.Mixer(), out.data(), perFrame);
+                resampler.Fill(mix.Mixer(), out.data(), perFrame);
             }
             benchmark::DoNotOptimize(out.data());
         }

@@ -1,4 +1,4 @@
-#include "platform/audio/RateConverter.h"
+#include "platform/audio/StreamResampler.h"
 
 #include "platform/audio/Mixer.h"
 
@@ -12,13 +12,13 @@
 #include <vector>
 
 using plat::CMixer;
-using plat::CRateConverter;
+using plat::CStreamResampler;
 
 // A looped tone whose loop joins up exactly at the mixer's rate must reach a
 // device at any other rate as one unbroken tone at its true pitch, however
 // the device splits it into buffers. A time round a frame short or long, or
 // a buffer that lost part of a frame, would jump in phase there.
-TEST(RateConverter, ALoopReachesTheDeviceAsOneUnbrokenToneAtAnyRate) {
+TEST(StreamResampler, ALoopReachesTheDeviceAsOneUnbrokenToneAtAnyRate) {
     // 441 Hz is 100 mixer frames a wave; the 1000 ms before the loop start
     // and the 0.3 s after it both hold whole waves.
     const double hz = 441.0;
@@ -35,13 +35,13 @@ TEST(RateConverter, ALoopReachesTheDeviceAsOneUnbrokenToneAtAnyRate) {
         mixer.Attach(0, stereo.data(), stereo.size() / 2, 3);
         mixer.SetLoopStart(0, CMixer::kRate);
         mixer.Start(0, true, true);
-        CRateConverter converter(2, CMixer::kRate, rate);
+        CStreamResampler resampler(2, CMixer::kRate, rate);
         // Four seconds, ten times round the loop, in buffers of odd sizes.
         std::vector<std::int16_t> heard(static_cast<std::size_t>(2 * 4 * rate));
         for (std::size_t at = 0, size = 1; at < heard.size() / 2;
              at += size, size = size * 7 % 1031) {
             size = std::min(size, heard.size() / 2 - at);
-            converter.Fill(mixer, heard.data() + 2 * at, size);
+            resampler.Fill(mixer, heard.data() + 2 * at, size);
         }
 
         // The tone's amplitude and phase over the whole stretch after the
@@ -70,7 +70,7 @@ TEST(RateConverter, ALoopReachesTheDeviceAsOneUnbrokenToneAtAnyRate) {
 // The filter swings past every hard edge it converts. A square wave at the
 // limiter's ceiling, the hardest a mix can hold, must still reach a device
 // at another rate without one clamped sample: the limiter comes last.
-TEST(RateConverter, ASquareAtTheCeilingReachesTheDeviceUnclamped) {
+TEST(StreamResampler, ASquareAtTheCeilingReachesTheDeviceUnclamped) {
     // 441 Hz, 50 frames up and 50 down, a stereo loop.
     const auto high = static_cast<std::int16_t>(plat::CLimiter::kCeiling);
     std::vector<std::int16_t> square;
@@ -83,10 +83,10 @@ TEST(RateConverter, ASquareAtTheCeilingReachesTheDeviceUnclamped) {
         CMixer mixer(2);
         mixer.Attach(0, square.data(), square.size() / 2, 3);
         mixer.Start(0, true, true);
-        CRateConverter converter(2, CMixer::kRate, rate);
+        CStreamResampler resampler(2, CMixer::kRate, rate);
         std::vector<std::int16_t> heard(static_cast<std::size_t>(2 * 2 * rate));
         for (std::size_t at = 0; at < heard.size() / 2; at += 1024) {
-            converter.Fill(mixer, heard.data() + 2 * at,
+            resampler.Fill(mixer, heard.data() + 2 * at,
                            std::min<std::size_t>(1024, heard.size() / 2 - at));
         }
         int loudest = 0;

@@ -26,10 +26,10 @@ namespace plat {
 
 class CMixer;
 
-class CRateConverter {
+class CStreamResampler {
 public:
     // The mixer's channels and rate, and the device's rate.
-    CRateConverter(int channels, long fromRate, long toRate);
+    CStreamResampler(int channels, long fromRate, long toRate);
 
     // Writes frames frames at the device's rate into out, mixing as many
     // frames from mixer as that takes. What comes out lags the conversion by

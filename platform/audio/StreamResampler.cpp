@@ -1,13 +1,14 @@
-#include "platform/audio/RateConverter.h"
+#include "platform/audio/StreamResampler.h"
 
 #include "platform/audio/Mixer.h"
+#include "platform/audio/Resampler.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace plat {
 
-CRateConverter::CRateConverter(int channels, long fromRate, long toRate)
+CStreamResampler::CStreamResampler(int channels, long fromRate, long toRate)
     : mKernel(fromRate, toRate), mChannels(static_cast<std::size_t>(std::max(channels, 1))),
       mFromRate(fromRate), mToRate(toRate),
       mInput((2 * static_cast<std::size_t>(mKernel.Half()) + kBlockFrames) * mChannels, 0.0f),
@@ -16,7 +17,7 @@ CRateConverter::CRateConverter(int channels, long fromRate, long toRate)
       mConverted(kBlockFrames * mChannels),
       mLimiter(static_cast<int>(mChannels), static_cast<int>(toRate)) {}
 
-void CRateConverter::MixMore(CMixer &mixer, long long keepFrom) {
+void CStreamResampler::MixMore(CMixer &mixer, long long keepFrom) {
     const auto drop = static_cast<std::size_t>(std::max(0LL, keepFrom - mFirst));
     if (drop > 0) {
         std::memmove(mInput.data(), mInput.data() + drop * mChannels,
@@ -28,7 +29,7 @@ void CRateConverter::MixMore(CMixer &mixer, long long keepFrom) {
     mFilled += kBlockFrames;
 }
 
-void CRateConverter::Fill(CMixer &mixer, std::int16_t *out, std::size_t frames) {
+void CStreamResampler::Fill(CMixer &mixer, std::int16_t *out, std::size_t frames) {
     for (std::size_t done = 0; done < frames; done += kBlockFrames) {
         const std::size_t count = std::min(kBlockFrames, frames - done);
         Convert(mixer, mConverted.data(), count);
@@ -36,7 +37,7 @@ void CRateConverter::Fill(CMixer &mixer, std::int16_t *out, std::size_t frames) 
     }
 }
 
-void CRateConverter::Convert(CMixer &mixer, float *out, std::size_t frames) {
+void CStreamResampler::Convert(CMixer &mixer, float *out, std::size_t frames) {
     const long taps = 2 * mKernel.Half();
     for (std::size_t j = 0; j < frames; ++j) {
         long long base = mBase;
@@ -45,15 +46,8 @@ void CRateConverter::Convert(CMixer &mixer, float *out, std::size_t frames) {
         while (first + taps > mFirst + static_cast<long long>(mFilled)) {
             MixMore(mixer, first);
         }
-        float *sum = out + j * mChannels;
-        std::fill_n(sum, mChannels, 0.0f);
         const float *from = &mInput[static_cast<std::size_t>(first - mFirst) * mChannels];
-        for (long i = 0; i < taps; ++i) {
-            for (std::size_t c = 0; c < mChannels; ++c) {
-                sum[c] += row[i] * from[c];
-            }
-            from += mChannels;
-        }
+        SumTaps(row, taps, from, mChannels, out + j * mChannels);
         mRemainder += mFromRate;
         mBase += mRemainder / mToRate;
         mRemainder %= mToRate;
