@@ -12,8 +12,8 @@
 // While the sum stays under the ceiling the gain is exactly 1 and the sound
 // comes out sample for sample, only kDelayFrames frames later.
 //
-// Like the mixer and the stream resampler that own one, it never allocates, locks or
-// waits after construction.
+// Like the mixer and the stream resampler that own one, it never allocates,
+// locks or waits after construction.
 #pragma once
 
 #include <cstddef>
