@@ -5,11 +5,11 @@
 #include "platform/Platform.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/Mixer.h"
+#include "platform/audio/SoundFile.h"
 #include "platform/audio/StreamResampler.h"
 #include "platform/core/Core.h"
 #include "platform/core/HandleTable.h"
 #include "platform/file/AssetFile.h"
-#include "platform/file/OggDecoder.h"
 #include "platform/video/Video.h"
 
 #include <cstring>

@@ -1,10 +1,6 @@
 #include "platform/file/OggDecoder.h"
 
-#include "platform/audio/Mixer.h"
-#include "platform/audio/Resampler.h"
 #include "platform/core/Core.h"
-#include "platform/file/AssetFile.h"
-
 #include "platform/file/VorbisHeaders.h"
 
 #define OV_EXCLUDE_STATIC_CALLBACKS
@@ -78,11 +74,6 @@ private:
     OggVorbis_File mFile;
 };
 
-struct StreamFree {
-    void operator()(SDL_AudioStream *stream) const { SDL_FreeAudioStream(stream); }
-};
-using StreamPtr = std::unique_ptr<SDL_AudioStream, StreamFree>;
-
 // vorbisfile opens a cut-off file happily and plays what is left of it, so
 // the file must end with a whole page (its checksum right). Bytes after that
 // page, such as the tags some tools append, are left alone; but bytes that
@@ -112,7 +103,7 @@ bool EndsWithWholePage(std::span<const unsigned char> file) {
     return rest == 0 || std::memcmp(&bytes[wholeEnd], "OggS", rest) != 0;
 }
 
-const char *OpenError(int code) {
+std::string OpenError(int code) {
     switch (code) {
     case OV_EREAD:
         return "the file cannot be read";
@@ -132,15 +123,16 @@ constexpr const char *kOverBudget = "the sounds of this run would pass their dec
 std::string Minutes(int seconds) { return std::to_string(seconds / 60) + " minutes"; }
 
 // The work of a sound is counted in frames, the more of those decoded from
-// the file and those held after conversion to the device's rate: a file's own
+// the file and those held after conversion to the mixer's rate: a file's own
 // high rate buys no more decoding. This is the most a sound may take: its own
-// cap at the device's rate, or what is left of the run's budget.
+// cap at the mixer's rate, or what is left of the run's budget.
 struct FrameLimit {
     std::uint64_t frames;
     bool byBudget;
 
-    std::string Refusal(const char *capped) const {
-        return byBudget ? kOverBudget : capped + Minutes(kMaxSoundSeconds);
+    bool Refuse(const char *capped, std::string &reason) const {
+        reason = byBudget ? kOverBudget : capped + Minutes(kMaxSoundSeconds);
+        return false;
     }
 };
 
@@ -150,51 +142,46 @@ FrameLimit LimitAt(int rate, const std::uint64_t *framesLeft) {
                                                       : FrameLimit{cap, false};
 }
 
+bool Refuse(std::string why, std::string &reason) {
+    reason = std::move(why);
+    return false;
+}
+
 // Every link of a chained file must share the first one's format, since the
 // whole file becomes one sound.
-std::string CheckFormat(OggVorbis_File *ogg, int rate, const FrameLimit &limit) {
+bool CheckFormat(OggVorbis_File *ogg, int rate, const FrameLimit &limit, std::string &reason) {
     const vorbis_info *first = ov_info(ogg, 0);
     if (first == nullptr) {
-        return "no stream information";
+        return Refuse("no stream information", reason);
     }
     if (first->channels < 1 || first->channels > 2) {
-        return std::to_string(first->channels) + " channels (only mono and stereo are played)";
+        return Refuse(std::to_string(first->channels) +
+                          " channels (only mono and stereo are played)",
+                      reason);
     }
     if (first->rate < kMinRate || first->rate > kMaxRate) {
-        return "an unusable sample rate of " + std::to_string(first->rate) + " Hz";
+        return Refuse("an unusable sample rate of " + std::to_string(first->rate) + " Hz", reason);
     }
     for (long link = 1; link < ov_streams(ogg); ++link) {
         const vorbis_info *info = ov_info(ogg, static_cast<int>(link));
         if (info == nullptr || info->channels != first->channels || info->rate != first->rate) {
-            return "chained streams of different formats";
+            return Refuse("chained streams of different formats", reason);
         }
     }
     const ogg_int64_t frames = ov_pcm_total(ogg, -1);
     if (frames < 0) {
-        return "its length cannot be read";
+        return Refuse("its length cannot be read", reason);
     }
     if (frames == 0) {
-        return "it holds no audio";
+        return Refuse("it holds no audio", reason);
     }
     const auto fileFrames = static_cast<std::uint64_t>(frames);
     if (fileFrames > limit.frames ||
         fileFrames * static_cast<std::uint64_t>(rate) / static_cast<std::uint64_t>(first->rate) >
             limit.frames) {
-        return limit.Refusal("it lasts longer than ");
+        return limit.Refuse("it lasts longer than ", reason);
     }
-    return {};
-}
-
-bool Drain(SDL_AudioStream *stream, std::vector<std::int16_t> &samples) {
-    const int bytes = SDL_AudioStreamAvailable(stream);
-    if (bytes <= 0) {
-        return true;
-    }
-    const std::size_t old = samples.size();
-    samples.resize(old + static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
-    const int got = SDL_AudioStreamGet(stream, samples.data() + old, bytes);
-    samples.resize(old + static_cast<std::size_t>(std::max(got, 0)) / sizeof(std::int16_t));
-    return got >= 0;
+    return true;
 }
 
 std::string DecodeError(long code) {
@@ -205,8 +192,8 @@ std::string DecodeError(long code) {
 // decoded (a damaged or lost page), is left out and the rest kept: a small
 // gap is better than a silent sound. work: the frames decoded so far or held
 // once at the mixer's rate, the more of the two.
-std::string ReadAll(OggVorbis_File *ogg, const char *name, int rate, const FrameLimit &limit,
-                    std::vector<std::int16_t> &pcm, std::uint64_t &work) {
+bool ReadAll(OggVorbis_File *ogg, const char *name, int rate, const FrameLimit &limit,
+             std::vector<std::int16_t> &pcm, std::uint64_t &work, std::string &reason) {
     const vorbis_info *info = ov_info(ogg, 0);
     const auto fileRate = static_cast<std::uint64_t>(info->rate);
     std::array<char, 16384> buffer{};
@@ -225,12 +212,12 @@ std::string ReadAll(OggVorbis_File *ogg, const char *name, int rate, const Frame
             continue;
         }
         if (got < 0) {
-            return DecodeError(got);
+            return Refuse(DecodeError(got), reason);
         }
         decoded += static_cast<std::uint64_t>(got) / (2u * static_cast<unsigned>(info->channels));
         work = std::max(decoded, decoded * static_cast<std::uint64_t>(rate) / fileRate);
         if (work > limit.frames) {
-            return limit.Refusal("it decodes to more than ");
+            return limit.Refuse("it decodes to more than ", reason);
         }
         const auto *from = reinterpret_cast<const std::int16_t *>(buffer.data());
         pcm.insert(pcm.end(), from, from + got / 2);
@@ -239,142 +226,63 @@ std::string ReadAll(OggVorbis_File *ogg, const char *name, int rate, const Frame
         LogLine("sound \"%s\": %d damaged stretch%s of audio left out", name, holes,
                 holes == 1 ? "" : "es");
     }
-    return pcm.empty() ? "it holds no audio" : "";
+    return !pcm.empty() || Refuse("it holds no audio", reason);
 }
 
-std::string ConvertChannels(const std::vector<std::int16_t> &pcm, int from, int rate, int channels,
-                            std::vector<std::int16_t> &samples) {
-    StreamPtr stream(SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(from), rate, AUDIO_S16SYS,
-                                        static_cast<Uint8>(channels), rate));
-    if (!stream) {
-        return std::string("no converter to the device format: ") + SDL_GetError();
-    }
-    samples.reserve(pcm.size() / static_cast<std::size_t>(from) *
-                    static_cast<std::size_t>(channels));
-    constexpr std::size_t kChunk = 8192;
-    for (std::size_t at = 0; at < pcm.size(); at += kChunk) {
-        const std::size_t count = std::min(kChunk, pcm.size() - at);
-        if (SDL_AudioStreamPut(stream.get(), pcm.data() + at,
-                               static_cast<int>(count * sizeof(std::int16_t))) != 0 ||
-            !Drain(stream.get(), samples)) {
-            return std::string("conversion failed: ") + SDL_GetError();
-        }
-    }
-    if (SDL_AudioStreamFlush(stream.get()) != 0 || !Drain(stream.get(), samples)) {
-        return std::string("conversion failed: ") + SDL_GetError();
-    }
-    samples.resize(samples.size() - samples.size() % static_cast<std::size_t>(channels));
-    return samples.empty() ? "it holds no audio" : "";
-}
-
-// Decodes the whole file, then brings it to the mixer's rate in one piece,
-// which keeps its length to the frame, and to the device's channels.
-std::string Decode(OggVorbis_File *ogg, const char *name, int rate, int channels,
-                   const FrameLimit &limit, std::vector<std::int16_t> &samples,
-                   std::uint64_t &work) {
-    const vorbis_info *info = ov_info(ogg, 0);
-    std::vector<std::int16_t> pcm;
-    if (std::string refused = ReadAll(ogg, name, rate, limit, pcm, work); !refused.empty()) {
-        return refused;
-    }
-    if (info->rate != rate) {
-        pcm = ResampleWholeSound(pcm, info->channels, info->rate, rate);
-    }
-    if (pcm.empty()) {
-        return "it holds no audio";
-    }
-    if (info->channels == channels) {
-        samples = std::move(pcm);
-        return {};
-    }
-    return ConvertChannels(pcm, info->channels, rate, channels, samples);
-}
-
-bool UsableFormat(int rate, int channels) {
-    return rate > 0 && channels >= 1 && channels <= CMixer::kMaxChannels;
-}
-
-std::string Load(std::span<const unsigned char> bytes, const char *name, int rate, int channels,
-                 const std::uint64_t *framesLeft, std::vector<std::int16_t> &samples,
-                 std::uint64_t &work) {
-    if (!UsableFormat(rate, channels)) {
-        return "no usable device format";
-    }
+bool Decode(std::span<const unsigned char> bytes, const char *name, int rate,
+            const std::uint64_t *framesLeft, DecodedSound &sound, std::uint64_t &work,
+            std::string &reason) {
     if (bytes.empty()) {
-        return "the file is empty";
+        return Refuse("the file is empty", reason);
     }
     if (bytes.size() < 4 || std::memcmp(bytes.data(), "OggS", 4) != 0) {
-        return "not an Ogg Vorbis file";
+        return Refuse("not an Ogg Vorbis file", reason);
     }
     if (!EndsWithWholePage(bytes)) {
-        return "the file is truncated (its last page is cut)";
+        return Refuse("the file is truncated (its last page is cut)", reason);
     }
-    if (std::string refused = CheckVorbisHeaders(bytes); !refused.empty()) {
-        return refused;
+    if (!CheckVorbisHeaders(bytes, reason)) {
+        return false;
     }
     MemoryFile file{bytes};
     COpenOgg ogg;
     const int opened = ov_open_callbacks(&file, ogg.Get(), nullptr, 0, kMemoryCallbacks);
     if (opened != 0) {
-        return OpenError(opened);
+        return Refuse(OpenError(opened), reason);
     }
     const FrameLimit limit = LimitAt(rate, framesLeft);
-    if (std::string refused = CheckFormat(ogg.Get(), rate, limit); !refused.empty()) {
-        return refused;
+    if (!CheckFormat(ogg.Get(), rate, limit, reason) ||
+        !ReadAll(ogg.Get(), name, rate, limit, sound.samples, work, reason)) {
+        return false;
     }
-    return Decode(ogg.Get(), name, rate, channels, limit, samples, work);
+    const vorbis_info *info = ov_info(ogg.Get(), 0);
+    sound.channels = info->channels;
+    sound.rate = info->rate;
+    return true;
 }
 
-// Runs a load, takes what it decoded from the budget and leaves samples
-// empty unless it loaded.
-template <typename LoadFunction>
-bool Finish(LoadFunction load, std::vector<std::int16_t> &samples, std::string &reason,
-            std::uint64_t *framesLeft) {
-    samples.clear();
+} // namespace
+
+bool DecodeOgg(std::span<const unsigned char> bytes, const char *name, int rate,
+               DecodedSound &sound, std::string &reason, std::uint64_t *framesLeft) {
+    sound = DecodedSound{};
     std::uint64_t work = 0;
+    bool decoded = false;
     try {
-        reason = load(work);
+        decoded = rate > 0 ? Decode(bytes, name, rate, framesLeft, sound, work, reason)
+                           : Refuse("no usable mixer rate", reason);
     } catch (const std::bad_alloc &) {
-        reason = "out of memory";
+        decoded = Refuse("out of memory", reason);
     }
     // Taken whether or not the file loads: the budget bounds the time the
     // loads take as well as the memory they hold.
     if (framesLeft != nullptr) {
         *framesLeft -= std::min(*framesLeft, work);
     }
-    if (!reason.empty()) {
-        samples = {};
+    if (!decoded) {
+        sound = DecodedSound{};
     }
-    return reason.empty();
-}
-
-} // namespace
-
-bool DecodeOggBytes(std::span<const unsigned char> bytes, const char *name, int rate, int channels,
-                    std::vector<std::int16_t> &samples, std::string &reason,
-                    std::uint64_t *framesLeft) {
-    return Finish(
-        [&](std::uint64_t &work) {
-            return Load(bytes, name, rate, channels, framesLeft, samples, work);
-        },
-        samples, reason, framesLeft);
-}
-
-bool DecodeOggFile(const char *path, int rate, int channels, std::vector<std::int16_t> &samples,
-                   std::string &reason, std::uint64_t *framesLeft) {
-    return Finish(
-        [&](std::uint64_t &work) -> std::string {
-            if (!UsableFormat(rate, channels)) {
-                return "no usable device format";
-            }
-            std::vector<unsigned char> bytes;
-            std::string problem;
-            if (!ReadAssetFile(path, bytes, problem)) {
-                return problem;
-            }
-            return Load(bytes, path, rate, channels, framesLeft, samples, work);
-        },
-        samples, reason, framesLeft);
+    return decoded;
 }
 
 } // namespace plat

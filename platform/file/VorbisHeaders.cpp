@@ -229,7 +229,7 @@ bool CHeaderWalk::Within(std::string &reason) const {
 
 } // namespace
 
-std::string CheckVorbisHeaders(std::span<const unsigned char> bytes) {
+bool CheckVorbisHeaders(std::span<const unsigned char> bytes, std::string &reason) {
     const std::string_view text(reinterpret_cast<const char *>(bytes.data()), bytes.size());
     // Checking a page costs its length. A file of page starts that fail
     // their checksums, each claiming a long page, would cost its length many
@@ -238,12 +238,12 @@ std::string CheckVorbisHeaders(std::span<const unsigned char> bytes) {
     const std::uint64_t mostChecked = 2 * bytes.size() + 4 * kMegabyte;
     std::uint64_t checked = 0;
     CHeaderWalk walk;
-    std::string reason;
     for (std::size_t at = text.find("OggS"); at != std::string_view::npos;) {
         ogg_page page;
         if (!PageAt(bytes, at, page, checked)) {
             if (checked > mostChecked) {
-                return "too many damaged pages";
+                reason = "too many damaged pages";
+                return false;
             }
             at = text.find("OggS", at + 1);
             continue;
@@ -253,18 +253,20 @@ std::string CheckVorbisHeaders(std::span<const unsigned char> bytes) {
              inner = text.find("OggS", inner + 1)) {
             ogg_page hidden;
             if (PageAt(bytes, inner, hidden, checked)) {
-                return "a page hidden inside another page";
+                reason = "a page hidden inside another page";
+                return false;
             }
             if (checked > mostChecked) {
-                return "too many damaged pages";
+                reason = "too many damaged pages";
+                return false;
             }
         }
         if (!walk.Page(page, reason)) {
-            return reason;
+            return false;
         }
         at = text.find("OggS", end);
     }
-    return walk.Finish(reason) ? std::string() : reason;
+    return walk.Finish(reason);
 }
 
 } // namespace plat

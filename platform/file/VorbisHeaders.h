@@ -37,13 +37,13 @@ constexpr std::uint64_t kMaxHeaderBytes = 64ull * 1024 * 1024;
 // 100,000 empty streams hold it for 1.5 s.
 constexpr int kMaxStreams = 1024;
 
-// Empty when the bytes (a whole Ogg file) are fit for libvorbis; else why
-// not. Every Vorbis stream's headers, in every link, are measured. A file is
+// True when the bytes (a whole Ogg file) are fit for libvorbis; false, with
+// the reason, when not. Every Vorbis stream's headers, in every link, are measured. A file is
 // refused too when a whole page hides inside another (libvorbis seeks into
 // the middle of pages when it looks for links, and could find there headers
 // that a walk from page to page never sees), when a link of a chained file
 // lacks whole Vorbis headers, or when it has so many damaged pages that
 // checking them would cost many times its length.
-std::string CheckVorbisHeaders(std::span<const unsigned char> bytes);
+bool CheckVorbisHeaders(std::span<const unsigned char> bytes, std::string &reason);
 
 } // namespace plat

@@ -4,7 +4,7 @@
 // gives whole frames of the device's format. fuzz_load_sound_file still goes
 // where this one does not: reading the file, the sound table, and the mixer
 // playing, looping and halting what was decoded.
-#include "platform/file/OggDecoder.h"
+#include "platform/audio/SoundFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "platform/file/OggDecoder.h"
+#include "platform/audio/SoundFile.h"
 
 #include "tests/platform/LogFile.h"
 #include "tests/platform/OggFixture.h"

@@ -1,5 +1,5 @@
 #include "platform/file/VorbisHeaders.h"
-#include "platform/file/OggDecoder.h"
+#include "platform/audio/SoundFile.h"
 #include "platform/file/VorbisSetup.h"
 
 #include "tests/platform/HostileOgg.h"
@@ -95,7 +95,10 @@ TEST(VorbisHeaders, EveryFormatLibvorbisencWritesIsFarWithinTheBounds) {
 
 namespace {
 
-std::string Check(const hostile::Bytes &bytes) { return plat::CheckVorbisHeaders(bytes); }
+std::string Check(const hostile::Bytes &bytes) {
+    std::string reason;
+    return plat::CheckVorbisHeaders(bytes, reason) ? std::string() : reason;
+}
 
 bool Decodes(const hostile::Bytes &bytes) {
     std::vector<std::int16_t> samples;
