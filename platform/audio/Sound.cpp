@@ -184,10 +184,8 @@ int LoadSoundFile(const char *path, int playBuffers, int) {
     if (!MayLoad() || !gMixer) {
         return -1;
     }
-    const char *shown = path != nullptr ? path : "(no name)";
     if (gSounds.FreeSlots() == 0) {
-        LogLine("sound \"%s\" not loaded: already %d sounds loaded", shown, kMaxSounds);
-        TellAssetNotLoaded(path, "already " + std::to_string(kMaxSounds) + " sounds loaded");
+        ReportNotLoaded("sound", path, "already " + std::to_string(kMaxSounds) + " sounds loaded");
         return -1;
     }
     std::vector<std::int16_t> samples;
@@ -198,8 +196,7 @@ int LoadSoundFile(const char *path, int playBuffers, int) {
         DecodeOggFile(path, CMixer::kRate, gMixer->Channels(), samples, reason, &left);
     TakeSoundFrames(budget - left);
     if (!decoded) {
-        LogLine("sound \"%s\" not loaded: %s", shown, reason.c_str());
-        TellAssetNotLoaded(path, reason);
+        ReportNotLoaded("sound", path, reason);
         return -1;
     }
     const int handle = gSounds.Add(std::move(samples));

@@ -2,6 +2,7 @@
 
 #include "platform/audio/Mixer.h"
 #include "platform/audio/Resampler.h"
+#include "platform/core/Core.h"
 #include "platform/file/AssetFile.h"
 #include "platform/file/OggDecoder.h"
 
@@ -18,11 +19,6 @@ struct StreamFree {
     void operator()(SDL_AudioStream *stream) const { SDL_FreeAudioStream(stream); }
 };
 using StreamPtr = std::unique_ptr<SDL_AudioStream, StreamFree>;
-
-bool Refuse(std::string why, std::string &reason) {
-    reason = std::move(why);
-    return false;
-}
 
 bool UsableFormat(int rate, int channels, std::string &reason) {
     return (rate > 0 && channels >= 1 && channels <= CMixer::kMaxChannels) ||

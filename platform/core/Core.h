@@ -5,8 +5,16 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace plat {
+
+// The one way a load, or a step of one, says why it failed: it returns
+// Refuse(why, reason), which leaves the why in the caller's reason.
+inline bool Refuse(std::string why, std::string &reason) {
+    reason = std::move(why);
+    return false;
+}
 
 // Log.cpp: the layer's diagnostic "Log.txt" in the working directory.
 // OpenLog locks and truncates it, once a process, when the start knows that

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace plat {
+
 std::string CInstanceLock::LockPath() {
     const char *runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime != nullptr && runtime[0] != '\0') {
@@ -65,3 +67,5 @@ void CInstanceLock::Release() {
         mFd = -1;
     }
 }
+
+} // namespace plat

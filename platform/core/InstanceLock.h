@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace plat {
+
 class CInstanceLock {
 public:
     CInstanceLock() = default;
@@ -30,3 +32,5 @@ private:
     int mFd = -1;
     std::string mProblem;
 };
+
+} // namespace plat

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+namespace plat {
 namespace {
 
 constexpr const char *kLogName = "Log.txt";
@@ -70,19 +71,15 @@ void WriteLine(const std::string &message) {
     const int error = WriteAll(gLog.fd, stamp + message + "\n");
     if (error != 0) {
         gLog.failed = true;
-        plat::TellPlayer("%s cannot be written (%s); the log ends here", kLogName,
-                         std::strerror(error));
+        TellPlayer("%s cannot be written (%s); the log ends here", kLogName, std::strerror(error));
     }
 }
 
 void Unlocked(const std::string &why) {
-    plat::TellPlayer("%s %s, so this folder is not locked against a second copy", kLogName,
-                     why.c_str());
+    TellPlayer("%s %s, so this folder is not locked against a second copy", kLogName, why.c_str());
 }
 
 } // namespace
-
-namespace plat {
 
 bool OpenLog() {
     std::lock_guard<std::mutex> guard(gLog.lock);

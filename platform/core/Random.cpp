@@ -4,6 +4,7 @@
 
 #include <random>
 
+namespace plat {
 namespace {
 
 std::mt19937_64 &Generator() {
@@ -12,8 +13,6 @@ std::mt19937_64 &Generator() {
 }
 
 } // namespace
-
-namespace plat {
 
 void RandomStart() {
     std::random_device device;
@@ -24,6 +23,8 @@ void RandomStart() {
 void SeedRandom(std::uint64_t seed) { Generator().seed(seed); }
 
 } // namespace plat
+
+using namespace plat;
 
 // Needs no window: it works before the start as after it.
 int RandomUpTo(int n) {

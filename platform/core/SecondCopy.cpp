@@ -4,15 +4,14 @@
 #include "platform/core/Core.h"
 #include "platform/core/InstanceLock.h"
 
+namespace plat {
 namespace {
 
 CInstanceLock gLock;
 
-void TellAlreadyRunning() { plat::TellPlayer("the game is already running"); }
+void TellAlreadyRunning() { TellPlayer("the game is already running"); }
 
 } // namespace
-
-namespace plat {
 
 bool TakeCopyLocks() {
     // The user-wide lock comes first: a copy it refuses never opens the log.

@@ -55,55 +55,31 @@ bool ReadAll(int fd, unsigned char *to, std::size_t size) {
     return true;
 }
 
-} // namespace
+struct OpenFile {
+    int fd = -1;
+    std::int64_t size = 0;
+};
 
-AssetFile OpenAssetFile(const char *path, std::string &reason) {
+bool OpenAssetFile(const char *path, OpenFile &file, std::string &reason) {
     if (path == nullptr || path[0] == '\0') {
-        reason = "no file name";
-        return {};
+        return Refuse("no file name", reason);
     }
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        reason = std::strerror(errno);
-        return {};
+        return Refuse(std::strerror(errno), reason);
     }
     struct stat status {};
-    if (fstat(fd, &status) != 0) {
-        reason = std::strerror(errno);
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        reason = S_ISREG(status.st_mode) ? std::strerror(errno) : WhatItIs(status.st_mode);
         close(fd);
-        return {};
-    }
-    if (!S_ISREG(status.st_mode)) {
-        reason = WhatItIs(status.st_mode);
-        close(fd);
-        return {};
-    }
-    return {fd, static_cast<std::int64_t>(status.st_size)};
-}
-
-bool ReadAssetFile(const char *path, std::vector<unsigned char> &bytes, std::string &reason) {
-    bytes.clear();
-    const AssetFile file = OpenAssetFile(path, reason);
-    if (file.fd < 0) {
         return false;
     }
-    bool read = false;
-    if (file.size > kMaxAssetBytes) {
-        reason = "the file is larger than " + std::to_string(kMaxAssetBytes / (1024 * 1024)) +
-                 " MB (" + std::to_string(file.size) + " bytes)";
-    } else {
-        bytes.resize(static_cast<std::size_t>(file.size));
-        read = ReadAll(file.fd, bytes.data(), bytes.size());
-        if (!read) {
-            reason = "the file cannot be read";
-            bytes = {};
-        }
-    }
-    close(file.fd);
-    return read;
+    file = {fd, static_cast<std::int64_t>(status.st_size)};
+    return true;
 }
 
-void TellAssetNotLoaded(const char *path, const std::string &reason) {
+// On stderr: the caller has logged it.
+void TellNotLoaded(const char *path, const std::string &reason) {
     if (path == nullptr || path[0] == '\0') {
         TellPlayer("a file without a name not loaded");
         return;
@@ -122,6 +98,35 @@ void TellAssetNotLoaded(const char *path, const std::string &reason) {
                    "folder that holds its pictures and sounds",
                    folder.c_str(), here.c_str(), path);
     }
+}
+
+} // namespace
+
+bool ReadAssetFile(const char *path, std::vector<unsigned char> &bytes, std::string &reason) {
+    bytes.clear();
+    OpenFile file;
+    if (!OpenAssetFile(path, file, reason)) {
+        return false;
+    }
+    bool read = false;
+    if (file.size > kMaxAssetBytes) {
+        reason = "the file is larger than " + std::to_string(kMaxAssetBytes / (1024 * 1024)) +
+                 " MB (" + std::to_string(file.size) + " bytes)";
+    } else {
+        bytes.resize(static_cast<std::size_t>(file.size));
+        read = ReadAll(file.fd, bytes.data(), bytes.size());
+        if (!read) {
+            reason = "the file cannot be read";
+            bytes = {};
+        }
+    }
+    close(file.fd);
+    return read;
+}
+
+void ReportNotLoaded(const char *kind, const char *name, const std::string &reason) {
+    LogLine("%s \"%s\" not loaded: %s", kind, name != nullptr ? name : "(no name)", reason.c_str());
+    TellNotLoaded(name, reason);
 }
 
 } // namespace plat

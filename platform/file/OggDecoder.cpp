@@ -130,9 +130,8 @@ struct FrameLimit {
     std::uint64_t frames;
     bool byBudget;
 
-    bool Refuse(const char *capped, std::string &reason) const {
-        reason = byBudget ? kOverBudget : capped + Minutes(kMaxSoundSeconds);
-        return false;
+    bool Refusal(const char *capped, std::string &reason) const {
+        return Refuse(byBudget ? kOverBudget : capped + Minutes(kMaxSoundSeconds), reason);
     }
 };
 
@@ -140,11 +139,6 @@ FrameLimit LimitAt(int rate, const std::uint64_t *framesLeft) {
     const std::uint64_t cap = static_cast<std::uint64_t>(kMaxSoundSeconds) * rate;
     return framesLeft != nullptr && *framesLeft < cap ? FrameLimit{*framesLeft, true}
                                                       : FrameLimit{cap, false};
-}
-
-bool Refuse(std::string why, std::string &reason) {
-    reason = std::move(why);
-    return false;
 }
 
 // Every link of a chained file must share the first one's format, since the
@@ -179,7 +173,7 @@ bool CheckFormat(OggVorbis_File *ogg, int rate, const FrameLimit &limit, std::st
     if (fileFrames > limit.frames ||
         fileFrames * static_cast<std::uint64_t>(rate) / static_cast<std::uint64_t>(first->rate) >
             limit.frames) {
-        return limit.Refuse("it lasts longer than ", reason);
+        return limit.Refusal("it lasts longer than ", reason);
     }
     return true;
 }
@@ -217,7 +211,7 @@ bool ReadAll(OggVorbis_File *ogg, const char *name, int rate, const FrameLimit &
         decoded += static_cast<std::uint64_t>(got) / (2u * static_cast<unsigned>(info->channels));
         work = std::max(decoded, decoded * static_cast<std::uint64_t>(rate) / fileRate);
         if (work > limit.frames) {
-            return limit.Refuse("it decodes to more than ", reason);
+            return limit.Refusal("it decodes to more than ", reason);
         }
         const auto *from = reinterpret_cast<const std::int16_t *>(buffer.data());
         pcm.insert(pcm.end(), from, from + got / 2);

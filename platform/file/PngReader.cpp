@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <iterator>
 
+namespace plat {
 namespace {
 
 // The decoded rows are laid out for ARGB8888 as a little-endian machine
@@ -22,7 +23,7 @@ std::uint32_t ReadBigEndian(const unsigned char *bytes) {
            (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
 }
 
-std::string Describe(const std::string &problem, const plat::PngSize &size) {
+std::string Describe(const std::string &problem, const PngSize &size) {
     return problem + " (" + std::to_string(size.width) + " x " + std::to_string(size.height) +
            " in its header)";
 }
@@ -62,7 +63,7 @@ void AddRows(RawSize &raw, std::uint64_t width, std::uint64_t rows, int bits) {
     }
 }
 
-RawSize RawSizeOf(const plat::PngSize &size, int bits, bool interlaced) {
+RawSize RawSizeOf(const PngSize &size, int bits, bool interlaced) {
     RawSize raw;
     if (!interlaced) {
         AddRows(raw, size.width, size.height, bits);
@@ -89,22 +90,24 @@ std::uint64_t MostCompressed(const RawSize &raw) {
     return raw.bytes + (raw.bytes + 7) / 8 + (raw.bytes + 63) / 64 + 10 * (raw.rows + 1) + 6;
 }
 
-const char *ChunkLayoutProblem(const Bytes &bytes, std::uint64_t &compressed) {
+// Every chunk within the file up to the end chunk; compressed is what the
+// pixel data chunks hold together.
+bool CheckChunks(const Bytes &bytes, std::uint64_t &compressed, std::string &reason) {
     std::size_t chunk = 8;
     while (bytes.size() - chunk >= 12) {
         const std::size_t length = ReadBigEndian(&bytes[chunk]);
         if (length > bytes.size() - chunk - 12) {
-            return "the file is cut short or damaged";
+            return Refuse("the file is cut short or damaged", reason);
         }
         if (std::equal(&bytes[chunk + 4], &bytes[chunk + 8], "IEND")) {
-            return nullptr;
+            return true;
         }
         if (std::equal(&bytes[chunk + 4], &bytes[chunk + 8], "IDAT")) {
             compressed += length;
         }
         chunk += 12 + length;
     }
-    return "the file is cut short";
+    return Refuse("the file is cut short", reason);
 }
 
 // What libpng's callbacks share. Plain data only: an error jumps from libpng
@@ -174,16 +177,14 @@ void Decode(png_structp png, png_infop info, const Bytes &bytes, Decoding &decod
 
 void LogWarnings(const Decoding &decoding, const char *name) {
     if (decoding.warnings == 1) {
-        plat::LogLine("image %s: libpng warns: %s", name, decoding.warning);
+        LogLine("image %s: libpng warns: %s", name, decoding.warning);
     } else if (decoding.warnings > 1) {
-        plat::LogLine("image %s: libpng warns: %s, and %d more warnings", name, decoding.warning,
-                      decoding.warnings - 1);
+        LogLine("image %s: libpng warns: %s, and %d more warnings", name, decoding.warning,
+                decoding.warnings - 1);
     }
 }
 
 } // namespace
-
-namespace plat {
 
 bool CheckPngLayout(const Bytes &bytes, PngSize &size, std::string &reason) {
     static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -200,38 +201,36 @@ bool CheckPngLayout(const Bytes &bytes, PngSize &size, std::string &reason) {
     size = {ReadBigEndian(&bytes[16]), ReadBigEndian(&bytes[20])};
     if (size.width == 0 || size.height == 0 || size.width > kMaxPngSide ||
         size.height > kMaxPngSide) {
-        reason = Describe("its size is outside 1 x 1 to 4096 x 4096", size);
-        return false;
+        return Refuse(Describe("its size is outside 1 x 1 to 4096 x 4096", size), reason);
     }
     const int bits = BitsPerPixel(bytes[25], bytes[24]);
     if (bits == 0) {
-        reason = Describe("its header gives a colour type and depth that PNG has not got", size);
-        return false;
+        return Refuse(
+            Describe("its header gives a colour type and depth that PNG has not got", size),
+            reason);
     }
     std::uint64_t compressed = 0;
-    if (const char *problem = ChunkLayoutProblem(bytes, compressed)) {
-        reason = Describe(problem, size);
-        return false;
+    if (!CheckChunks(bytes, compressed, reason)) {
+        return Refuse(Describe(reason, size), reason);
     }
     const std::uint64_t most = MostCompressed(RawSizeOf(size, bits, bytes[28] != 0));
     if (compressed > most) {
-        reason = Describe("its compressed pixel data, " + std::to_string(compressed) +
-                              " bytes, is more than its rows could take, " + std::to_string(most) +
-                              " bytes at most",
-                          size);
-        return false;
+        return Refuse(Describe("its compressed pixel data, " + std::to_string(compressed) +
+                                   " bytes, is more than its rows could take, " +
+                                   std::to_string(most) + " bytes at most",
+                               size),
+                      reason);
     }
     return true;
 }
 
-SDL_Surface *DecodePng(const Bytes &bytes, const char *name, std::string &reason) {
+bool DecodePng(const Bytes &bytes, const char *name, SurfacePtr &decoded, std::string &reason) {
     const std::uint32_t width = ReadBigEndian(&bytes[16]);
     const std::uint32_t height = ReadBigEndian(&bytes[20]);
-    SDL_Surface *surface = SDL_CreateRGBSurfaceWithFormat(
-        0, static_cast<int>(width), static_cast<int>(height), 32, SDL_PIXELFORMAT_ARGB8888);
-    if (surface == nullptr) {
-        reason = SDL_GetError();
-        return nullptr;
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(
+        0, static_cast<int>(width), static_cast<int>(height), 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!surface) {
+        return Refuse(SDL_GetError(), reason);
     }
     std::vector<png_bytep> rows(height);
     for (std::uint32_t y = 0; y < height; ++y) {
@@ -247,13 +246,13 @@ SDL_Surface *DecodePng(const Bytes &bytes, const char *name, std::string &reason
     png_destroy_read_struct(&png, &info, nullptr);
     LogWarnings(decoding, name);
     if (!decoding.complete || decoding.error[0] != 0) {
-        reason = decoding.error[0] != 0 ? decoding.error
-                 : !started             ? "libpng could not start"
-                                        : "its compressed pixel data ends before its last row";
-        SDL_FreeSurface(surface);
-        return nullptr;
+        return Refuse(decoding.error[0] != 0 ? decoding.error
+                      : !started             ? "libpng could not start"
+                                             : "its compressed pixel data ends before its last row",
+                      reason);
     }
-    return surface;
+    decoded = std::move(surface);
+    return true;
 }
 
 } // namespace plat

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,16 @@ struct PngSize {
 // the header's size whenever the file has a header.
 bool CheckPngLayout(const std::vector<unsigned char> &bytes, PngSize &size, std::string &reason);
 
+struct SurfaceFree {
+    void operator()(SDL_Surface *surface) const { SDL_FreeSurface(surface); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
 // Decodes a file that passed CheckPngLayout into a new ARGB8888 surface of
 // its size; every form of PNG is read, a transparent palette entry or sample
-// value becoming alpha. Returns nullptr with libpng's reason on failure.
+// value becoming alpha. False, with libpng's reason, when it cannot.
 // libpng's warnings go to Log.txt, in one line naming the file.
-SDL_Surface *DecodePng(const std::vector<unsigned char> &bytes, const char *name,
-                       std::string &reason);
+bool DecodePng(const std::vector<unsigned char> &bytes, const char *name, SurfacePtr &surface,
+               std::string &reason);
 
 } // namespace plat

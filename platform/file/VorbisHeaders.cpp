@@ -1,4 +1,5 @@
 #include "platform/file/VorbisHeaders.h"
+#include "platform/core/Core.h"
 
 #include "platform/file/VorbisSetup.h"
 
@@ -141,8 +142,7 @@ bool CHeaderWalk::StartStream(ogg_page &page, std::string &reason) {
     const int serial = ogg_page_serialno(&page);
     mReading.erase(serial);
     if (++mStreams > kMaxStreams) {
-        reason = "more than " + std::to_string(kMaxStreams) + " streams";
-        return false;
+        return Refuse("more than " + std::to_string(kMaxStreams) + " streams", reason);
     }
     ogg_stream_reset_serialno(mProbe.get(), serial);
     ogg_stream_pagein(mProbe.get(), &page);
@@ -189,8 +189,7 @@ bool CHeaderWalk::Take(Headers &headers, const ogg_packet &packet, std::string &
         return false;
     }
     if (!whole && setup) {
-        reason = "a damaged Vorbis setup header";
-        return false;
+        return Refuse("a damaged Vorbis setup header", reason);
     }
     return true;
 }
@@ -201,28 +200,27 @@ bool CHeaderWalk::Take(Headers &headers, const ogg_packet &packet, std::string &
 bool CHeaderWalk::Finish(std::string &reason) const {
     if (mLinksWhole.size() > 1 &&
         std::find(mLinksWhole.begin(), mLinksWhole.end(), false) != mLinksWhole.end()) {
-        reason = "a chained link without whole Vorbis headers";
-        return false;
+        return Refuse("a chained link without whole Vorbis headers", reason);
     }
     return Within(reason);
 }
 
 bool CHeaderWalk::Within(std::string &reason) const {
     if (mDone.largestBook > kMaxCodebookEntries) {
-        reason = "a codebook of " + std::to_string(mDone.largestBook) + " entries (at most " +
-                 std::to_string(kMaxCodebookEntries) + " are played)";
-        return false;
+        return Refuse("a codebook of " + std::to_string(mDone.largestBook) + " entries (at most " +
+                          std::to_string(kMaxCodebookEntries) + " are played)",
+                      reason);
     }
     if (mDone.largestBookValues > kMaxCodebookValues) {
-        reason = "a codebook of " + std::to_string(mDone.largestBookValues) + " values (at most " +
-                 std::to_string(kMaxCodebookValues) + " are played)";
-        return false;
+        return Refuse("a codebook of " + std::to_string(mDone.largestBookValues) +
+                          " values (at most " + std::to_string(kMaxCodebookValues) + " are played)",
+                      reason);
     }
     const std::uint64_t bytes = mDone.heldBytes + mDone.decodeBytes;
     if (bytes > kMaxHeaderBytes) {
-        reason = "its headers would take " + Megabytes(bytes) + " of memory (at most " +
-                 Megabytes(kMaxHeaderBytes) + ")";
-        return false;
+        return Refuse("its headers would take " + Megabytes(bytes) + " of memory (at most " +
+                          Megabytes(kMaxHeaderBytes) + ")",
+                      reason);
     }
     return true;
 }
@@ -242,8 +240,7 @@ bool CheckVorbisHeaders(std::span<const unsigned char> bytes, std::string &reaso
         ogg_page page;
         if (!PageAt(bytes, at, page, checked)) {
             if (checked > mostChecked) {
-                reason = "too many damaged pages";
-                return false;
+                return Refuse("too many damaged pages", reason);
             }
             at = text.find("OggS", at + 1);
             continue;
@@ -253,12 +250,10 @@ bool CheckVorbisHeaders(std::span<const unsigned char> bytes, std::string &reaso
              inner = text.find("OggS", inner + 1)) {
             ogg_page hidden;
             if (PageAt(bytes, inner, hidden, checked)) {
-                reason = "a page hidden inside another page";
-                return false;
+                return Refuse("a page hidden inside another page", reason);
             }
             if (checked > mostChecked) {
-                reason = "too many damaged pages";
-                return false;
+                return Refuse("too many damaged pages", reason);
             }
         }
         if (!walk.Page(page, reason)) {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <iterator>
 
+namespace plat {
 namespace {
 
 constexpr int kMaxPads = 4;
@@ -32,10 +33,10 @@ struct InputState {
 
 InputState gInput;
 
-bool Running() { return gInput.started && plat::IsRunning(); }
+bool Running() { return gInput.started && IsRunning(); }
 
 void SetKey(SDL_Scancode scancode, Uint8 down) {
-    if (const int code = plat::DirectInputKeyCode(scancode)) {
+    if (const int code = DirectInputKeyCode(scancode)) {
         gInput.keys[code] = down;
     }
 }
@@ -73,7 +74,7 @@ void FillPadSlots() {
         if (SDL_Joystick *pad = SDL_JoystickOpen(device)) {
             gInput.pads[gInput.padCount++] = pad;
         } else {
-            plat::LogLine("pad %d could not be opened (%s)", device, SDL_GetError());
+            LogLine("pad %d could not be opened (%s)", device, SDL_GetError());
         }
     }
 }
@@ -148,8 +149,6 @@ void ForgetKeysOnFocusLoss(const SDL_WindowEvent &event) {
 }
 
 } // namespace
-
-namespace plat {
 
 void InputStart() {
     if (gInput.started) {
@@ -230,6 +229,8 @@ void InputHandleEvent(const SDL_Event &event) {
 }
 
 } // namespace plat
+
+using namespace plat;
 
 int ReadAllKeys(char *keys) {
     if (keys == nullptr || !Running()) {

@@ -7,6 +7,7 @@
 #include "platform/Testing.h"
 #include "platform/core/Core.h"
 #include "platform/core/HandleTable.h"
+#include "platform/file/AssetFile.h"
 #include "platform/text/FontFinder.h"
 #include "platform/text/TextCache.h"
 #include "platform/video/Video.h"
@@ -18,6 +19,7 @@
 #include <optional>
 #include <string>
 
+namespace plat {
 namespace {
 
 constexpr int kMaxFonts = 16;
@@ -36,12 +38,12 @@ struct Font {
 
 struct TextState {
     bool started = false;
-    std::optional<plat::FontFile> face; // the default face, Japanese where there is one
+    std::optional<FontFile> face; // the default face, Japanese where there is one
     Font defaultFont;
 };
 
 TextState gText;
-plat::CHandleTable<Font, kMaxFonts> gFonts;
+CHandleTable<Font, kMaxFonts> gFonts;
 CTextCache gCache(kCachedTexts);
 
 // The largest point size whose line is no taller than the pixels asked for:
@@ -62,10 +64,10 @@ void FitPixelHeight(TTF_Font *font, int pixels) {
     }
 }
 
-Font OpenFont(const plat::FontFile &face, int pixels, int thickness, int fontType, int italic) {
+Font OpenFont(const FontFile &face, int pixels, int thickness, int fontType, int italic) {
     TTF_Font *ttf = TTF_OpenFontIndex(face.path.c_str(), pixels, face.index);
     if (ttf == nullptr) {
-        plat::LogLine("font %s failed to open (%s)", face.path.c_str(), TTF_GetError());
+        ReportNotLoaded("font", face.path.c_str(), TTF_GetError());
         return {};
     }
     FitPixelHeight(ttf, pixels);
@@ -89,12 +91,12 @@ void CloseFont(Font &font) {
 
 // The face for a CreateFontToHandle call: a named face when the machine has
 // one that draws Japanese, the default face otherwise.
-std::optional<plat::FontFile> FaceNamed(const char *name) {
+std::optional<FontFile> FaceNamed(const char *name) {
     if (name == nullptr || *name == '\0') {
         return gText.face;
     }
-    const std::string family = plat::ShiftJisToUtf8(name);
-    if (auto face = plat::FindJapaneseFace(nullptr, family)) {
+    const std::string family = ShiftJisToUtf8(name);
+    if (auto face = FindJapaneseFace(nullptr, family)) {
         return face;
     }
     return gText.face;
@@ -122,7 +124,7 @@ std::optional<std::string> FormatText(const char *format, std::va_list args) {
 }
 
 const CTextCache::Entry *Rasterise(const Font &font, const CTextCache::Key &key) {
-    const std::string utf8 = plat::ShiftJisToUtf8(key.text.c_str());
+    const std::string utf8 = ShiftJisToUtf8(key.text.c_str());
     const SDL_Color colour{static_cast<Uint8>(key.colour >> 16),
                            static_cast<Uint8>(key.colour >> 8), static_cast<Uint8>(key.colour),
                            255};
@@ -131,7 +133,7 @@ const CTextCache::Entry *Rasterise(const Font &font, const CTextCache::Key &key)
     if (surface == nullptr) {
         return nullptr;
     }
-    SDL_Texture *texture = SDL_CreateTextureFromSurface(plat::Renderer(), surface);
+    SDL_Texture *texture = SDL_CreateTextureFromSurface(Renderer(), surface);
     const int width = surface->w;
     const int height = surface->h;
     SDL_FreeSurface(surface);
@@ -144,7 +146,7 @@ const CTextCache::Entry *Rasterise(const Font &font, const CTextCache::Key &key)
 
 int DrawText(int x, int y, unsigned int colour, const Font *font, int fontKey, const char *format,
              std::va_list args) {
-    if (!plat::IsRunning() || plat::Renderer() == nullptr || font == nullptr) {
+    if (!IsRunning() || Renderer() == nullptr || font == nullptr) {
         return -1;
     }
     const std::optional<std::string> text = FormatText(format, args);
@@ -162,14 +164,12 @@ int DrawText(int x, int y, unsigned int colour, const Font *font, int fontKey, c
     if (entry == nullptr) {
         return -1;
     }
-    SDL_SetTextureAlphaMod(entry->texture, plat::BlendAlpha());
+    SDL_SetTextureAlphaMod(entry->texture, BlendAlpha());
     const SDL_Rect place{x, y, entry->width, entry->height};
-    return SDL_RenderCopy(plat::Renderer(), entry->texture, nullptr, &place) == 0 ? 0 : -1;
+    return SDL_RenderCopy(Renderer(), entry->texture, nullptr, &place) == 0 ? 0 : -1;
 }
 
 } // namespace
-
-namespace plat {
 
 void TextStart() {
     if (gText.started) {
@@ -211,24 +211,30 @@ std::uint64_t RasterisedTexts() { return gCache.Insertions(); }
 
 } // namespace plat
 
+using namespace plat;
+
 int CreateFontToHandle(const char *face, int size, int thickness, int fontType, int, int,
                        int italic, int) {
-    if (!gText.started || !plat::MayLoad()) {
+    if (!gText.started || !MayLoad()) {
+        return -1;
+    }
+    // Without any face, the start has said so already.
+    const std::optional<FontFile> file = FaceNamed(face);
+    if (!file) {
         return -1;
     }
     if (size <= 0) {
         size = kDefaultFontSize;
     }
     if (size > kLargestFontSize) {
-        plat::LogLine("font of size %d refused: larger than %d", size, kLargestFontSize);
-        return -1;
-    }
-    const std::optional<plat::FontFile> file = FaceNamed(face);
-    if (!file) {
+        ReportNotLoaded("font", file->path.c_str(),
+                        "a size of " + std::to_string(size) + " is over " +
+                            std::to_string(kLargestFontSize));
         return -1;
     }
     if (gFonts.FreeSlots() == 0) {
-        plat::LogLine("font refused: all %d font handles in use", kMaxFonts);
+        ReportNotLoaded("font", file->path.c_str(),
+                        "all " + std::to_string(kMaxFonts) + " font handles are in use");
         return -1;
     }
     const Font font = OpenFont(*file, size, thickness, fontType, italic);

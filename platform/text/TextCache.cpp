@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 
+namespace plat {
+
 std::size_t CTextCache::KeyHash::operator()(const Key &key) const {
     std::size_t hash = std::hash<std::string>{}(key.text);
     hash ^= std::hash<int>{}(key.font) + 0x9E3779B9u + (hash << 6) + (hash >> 2);
@@ -49,3 +51,5 @@ void CTextCache::Clear() {
     mItems.clear();
     mMap.clear();
 }
+
+} // namespace plat

@@ -12,6 +12,8 @@
 #include <string>
 #include <unordered_map>
 
+namespace plat {
+
 class CTextCache {
 public:
     struct Key {
@@ -58,3 +60,5 @@ private:
     std::unordered_map<Key, std::list<Item>::iterator, KeyHash> mMap;
     std::uint64_t mInsertions = 0;
 };
+
+} // namespace plat

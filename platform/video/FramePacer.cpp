@@ -1,5 +1,7 @@
 #include "platform/video/FramePacer.h"
 
+namespace plat {
+
 CFramePacer::CFramePacer(IPacerClock &clock, int framesPerSecond) : mClock(clock) {
     SetRate(framesPerSecond);
 }
@@ -50,3 +52,5 @@ std::uint64_t CFramePacer::WaitForNextFrame() {
     }
     return now;
 }
+
+} // namespace plat

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+namespace plat {
 namespace {
 
 constexpr int kMaxImages = 4096;
@@ -31,47 +32,43 @@ struct BlendState {
     Uint8 alpha = 255;
 };
 
-plat::CHandleTable<Image, kMaxImages> gImages;
+CHandleTable<Image, kMaxImages> gImages;
 BlendState gBlend;
 
-Image *Find(int handle) { return plat::IsRunning() ? gImages.Find(handle) : nullptr; }
+Image *Find(int handle) { return IsRunning() ? gImages.Find(handle) : nullptr; }
 
 void Destroy(const Image &image) { SDL_DestroyTexture(image.texture); }
 
-// Decodes the PNG file into 32-bit ARGB pixels, or returns nullptr and says
-// why in reason.
-SDL_Surface *ReadPng(const char *path, std::string &reason) {
+// Reads and decodes the PNG file into 32-bit ARGB pixels.
+bool ReadPng(const char *path, SurfacePtr &surface, std::string &reason) {
     std::vector<Uint8> bytes;
-    plat::PngSize size;
-    if (!plat::ReadAssetFile(path, bytes, reason) || !plat::CheckPngLayout(bytes, size, reason)) {
-        return nullptr;
+    PngSize size;
+    if (!ReadAssetFile(path, bytes, reason) || !CheckPngLayout(bytes, size, reason)) {
+        return false;
     }
     // Taken before decoding, whatever comes of it: the budget bounds the
     // time the loads take as well as the memory they hold.
-    if (!plat::TakePixels(std::uint64_t{size.width} * size.height)) {
-        reason = "the pictures of this run would pass their budget of " +
-                 std::to_string(plat::kPixelBudget) + " pixels (" + std::to_string(size.width) +
-                 " x " + std::to_string(size.height) + " in its header)";
-        return nullptr;
+    if (!TakePixels(std::uint64_t{size.width} * size.height)) {
+        return Refuse("the pictures of this run would pass their budget of " +
+                          std::to_string(kPixelBudget) + " pixels (" + std::to_string(size.width) +
+                          " x " + std::to_string(size.height) + " in its header)",
+                      reason);
     }
-    return plat::DecodePng(bytes, path, reason);
+    return DecodePng(bytes, path, surface, reason);
 }
 
 void NotLoaded(const char *path, const std::string &reason) {
-    plat::LogLine("image %s not loaded: %s", path != nullptr ? path : "(no name)", reason.c_str());
-    plat::TellAssetNotLoaded(path, reason);
+    ReportNotLoaded("picture", path, reason);
 }
 
-// The decoded file, or nullptr with its report. Nothing at all while the
-// platform is not running: the game then loads everything at a platform that
-// failed to start, and the start failure has been told already.
-SDL_Surface *LoadPng(const char *path) {
-    if (!plat::MayLoad()) {
-        return nullptr;
-    }
+// The decoded file, or nothing once it has been reported. Nothing at all
+// while the platform is not running: the game then loads everything at a
+// platform that failed to start, and the start failure has been told
+// already.
+SurfacePtr LoadPng(const char *path) {
+    SurfacePtr surface;
     std::string reason;
-    SDL_Surface *surface = ReadPng(path, reason);
-    if (surface == nullptr) {
+    if (MayLoad() && !ReadPng(path, surface, reason)) {
         NotLoaded(path, reason);
     }
     return surface;
@@ -83,7 +80,7 @@ int AddImage(SDL_Surface *surface, const SDL_Rect &area, const char *path) {
     SDL_Surface *view = SDL_CreateRGBSurfaceWithFormatFrom(
         first, area.w, area.h, 32, surface->pitch, SDL_PIXELFORMAT_ARGB8888);
     SDL_Texture *texture =
-        view != nullptr ? SDL_CreateTextureFromSurface(plat::Renderer(), view) : nullptr;
+        view != nullptr ? SDL_CreateTextureFromSurface(Renderer(), view) : nullptr;
     SDL_FreeSurface(view);
     if (texture == nullptr) {
         NotLoaded(path, SDL_GetError());
@@ -113,14 +110,14 @@ bool CellsFit(const SDL_Surface *surface, int cellCount, int across, int down, i
 void PrepareTexture(SDL_Texture *texture, int transparent) {
     const bool blend = transparent != 0 || gBlend.blending;
     SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    SDL_SetTextureAlphaMod(texture, plat::BlendAlpha());
+    SDL_SetTextureAlphaMod(texture, BlendAlpha());
 }
 
 int FillBox(int x1, int y1, int x2, int y2) {
     int width = 0;
     int height = 0;
-    SDL_GetRendererOutputSize(plat::Renderer(), &width, &height);
-    if (SDL_Texture *target = SDL_GetRenderTarget(plat::Renderer())) {
+    SDL_GetRendererOutputSize(Renderer(), &width, &height);
+    if (SDL_Texture *target = SDL_GetRenderTarget(Renderer())) {
         SDL_QueryTexture(target, nullptr, nullptr, &width, &height);
     }
     // Clamped first, so that far-off corners cannot overflow the size.
@@ -132,12 +129,10 @@ int FillBox(int x1, int y1, int x2, int y2) {
         return 0;
     }
     const SDL_Rect area{x1, y1, x2 - x1, y2 - y1};
-    return SDL_RenderFillRect(plat::Renderer(), &area) == 0 ? 0 : -1;
+    return SDL_RenderFillRect(Renderer(), &area) == 0 ? 0 : -1;
 }
 
 } // namespace
-
-namespace plat {
 
 void ImagesStart() { gBlend = BlendState{}; }
 
@@ -150,14 +145,14 @@ Uint8 BlendAlpha() { return gBlend.blending ? gBlend.alpha : Uint8{255}; }
 
 } // namespace plat
 
+using namespace plat;
+
 int LoadImageFile(const char *path, int) {
-    SDL_Surface *surface = LoadPng(path);
-    if (surface == nullptr) {
+    const SurfacePtr surface = LoadPng(path);
+    if (!surface) {
         return -1;
     }
-    const int handle = AddImage(surface, SDL_Rect{0, 0, surface->w, surface->h}, path);
-    SDL_FreeSurface(surface);
-    return handle;
+    return AddImage(surface.get(), SDL_Rect{0, 0, surface->w, surface->h}, path);
 }
 
 int LoadImageCells(const char *path, int cellCount, int cellsAcross, int cellsDown, int cellWidth,
@@ -166,28 +161,26 @@ int LoadImageCells(const char *path, int cellCount, int cellsAcross, int cellsDo
         return -1;
     }
     std::fill(handles, handles + std::max(cellCount, 0), -1);
-    SDL_Surface *surface = LoadPng(path);
-    if (surface == nullptr) {
+    const SurfacePtr surface = LoadPng(path);
+    if (!surface) {
         return -1;
     }
-    if (!CellsFit(surface, cellCount, cellsAcross, cellsDown, cellWidth, cellHeight) ||
+    if (!CellsFit(surface.get(), cellCount, cellsAcross, cellsDown, cellWidth, cellHeight) ||
         cellCount > gImages.FreeSlots()) {
         const std::string reason = std::to_string(surface->w) + " x " + std::to_string(surface->h) +
                                    " cannot hold " + std::to_string(cellCount) + " cells of " +
                                    std::to_string(cellWidth) + " x " + std::to_string(cellHeight) +
                                    ", " + std::to_string(cellsAcross) + " across";
         NotLoaded(path, reason);
-        SDL_FreeSurface(surface);
         return -1;
     }
     int result = 0;
     for (int i = 0; i < cellCount && result == 0; ++i) {
         const SDL_Rect cell{(i % cellsAcross) * cellWidth, (i / cellsAcross) * cellHeight,
                             cellWidth, cellHeight};
-        handles[i] = AddImage(surface, cell, path);
+        handles[i] = AddImage(surface.get(), cell, path);
         result = handles[i] > 0 ? 0 : -1;
     }
-    SDL_FreeSurface(surface);
     if (result != 0) {
         for (int i = 0; i < cellCount; ++i) {
             ReleaseImage(handles[i], 0);
@@ -212,7 +205,7 @@ int DrawImageAt(int x, int y, int handle, int transparent) {
     }
     PrepareTexture(image->texture, transparent);
     const SDL_Rect area{x, y, image->width, image->height};
-    return SDL_RenderCopy(plat::Renderer(), image->texture, nullptr, &area) == 0 ? 0 : -1;
+    return SDL_RenderCopy(Renderer(), image->texture, nullptr, &area) == 0 ? 0 : -1;
 }
 
 int DrawImageCentered(int x, int y, double scale, double angle, int handle, int transparent,
@@ -236,22 +229,22 @@ int DrawImageCentered(int x, int y, double scale, double angle, int handle, int 
                          static_cast<float>(width), static_cast<float>(height)};
     const double degrees = angle * 180.0 / std::numbers::pi;
     const SDL_RendererFlip flip = mirror == 1 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
-    return SDL_RenderCopyExF(plat::Renderer(), image->texture, nullptr, &area, degrees, nullptr,
-                             flip) == 0
+    return SDL_RenderCopyExF(Renderer(), image->texture, nullptr, &area, degrees, nullptr, flip) ==
+                   0
                ? 0
                : -1;
 }
 
 int DrawBoxArea(int x1, int y1, int x2, int y2, unsigned int colour, int fill) {
-    if (!plat::IsRunning()) {
+    if (!IsRunning()) {
         return -1;
     }
-    SDL_Renderer *renderer = plat::Renderer();
+    SDL_Renderer *renderer = Renderer();
     SDL_SetRenderDrawBlendMode(renderer,
                                gBlend.blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(colour >> 16),
                            static_cast<Uint8>(colour >> 8), static_cast<Uint8>(colour),
-                           plat::BlendAlpha());
+                           BlendAlpha());
     if (fill != 0 || x2 <= x1 || y2 <= y1) {
         return FillBox(x1, y1, x2, y2);
     }
@@ -269,7 +262,7 @@ int DrawBoxArea(int x1, int y1, int x2, int y2, unsigned int colour, int fill) {
 }
 
 int SelectBlend(int mode, int param) {
-    if (!plat::IsRunning() || (mode != 0 && mode != 1)) {
+    if (!IsRunning() || (mode != 0 && mode != 1)) {
         return -1;
     }
     gBlend.blending = mode == 1;

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <thread>
 
+namespace plat {
 namespace {
 
 constexpr int kLargestScreen = 4096;
@@ -102,7 +103,7 @@ bool SizeUsable(int width, int height) {
 }
 
 bool OpenWindow(std::string &reason) {
-    const std::string caption = plat::ShiftJisToUtf8(gSettings.caption.c_str());
+    const std::string caption = ShiftJisToUtf8(gSettings.caption.c_str());
     const int width = gSettings.clientWidth > 0 ? gSettings.clientWidth : gSettings.screenWidth;
     const int height = gSettings.clientHeight > 0 ? gSettings.clientHeight : gSettings.screenHeight;
     const Uint32 flags = gSettings.windowed ? SDL_WINDOW_SHOWN : SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -121,7 +122,7 @@ bool OpenRenderer(std::string &reason) {
     gState.renderer = SDL_CreateRenderer(gState.window, -1,
                                          SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (gState.renderer == nullptr) {
-        plat::LogLine("no accelerated renderer (%s), using software", SDL_GetError());
+        LogLine("no accelerated renderer (%s), using software", SDL_GetError());
         gState.renderer = SDL_CreateRenderer(gState.window, -1,
                                              SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
@@ -131,7 +132,7 @@ bool OpenRenderer(std::string &reason) {
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(gState.renderer, &info);
-    plat::LogLine("renderer: %s", info.name != nullptr ? info.name : "?");
+    LogLine("renderer: %s", info.name != nullptr ? info.name : "?");
     // Any window size or a full screen shows the whole frame, letterboxed.
     SDL_RenderSetLogicalSize(gState.renderer, gSettings.screenWidth, gSettings.screenHeight);
     return true;
@@ -174,8 +175,6 @@ bool OpenBackBuffer(std::string &reason) {
 }
 
 } // namespace
-
-namespace plat {
 
 bool OpenVideo(std::string &reason) {
     const char *driver = SDL_GetCurrentVideoDriver();
@@ -308,6 +307,8 @@ std::uint64_t ShownBackBuffers() { return gState.shown; }
 std::uint64_t LastFrameTicks() { return gState.lastFrameAt; }
 
 } // namespace plat
+
+using namespace plat;
 
 int SetWindowCaption(const char *caption) {
     if (gState.running) {

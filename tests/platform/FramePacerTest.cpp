@@ -10,7 +10,7 @@ namespace {
 // Ticks are microseconds. Every sleep overshoots by a fixed amount, as a real
 // sleep of whole milliseconds would; work between frames is added by hand. A
 // frame on time is shown at most one overshoot after its deadline.
-class CFakeClock final : public IPacerClock {
+class CFakeClock final : public plat::IPacerClock {
 public:
     std::uint64_t now = 1000000;
     std::uint64_t sleepOvershoot = 900;
@@ -37,7 +37,7 @@ public:
 
 TEST(FramePacer, TheFirstFrameIsShownAtOnce) {
     CFakeClock clock;
-    CFramePacer pacer(clock, 60);
+    plat::CFramePacer pacer(clock, 60);
     EXPECT_EQ(pacer.WaitForNextFrame(), 1000000u);
     EXPECT_EQ(clock.sleeps, 0);
 }
@@ -46,7 +46,7 @@ TEST(FramePacer, TheFirstFrameIsShownAtOnce) {
 // of each frame piles up, and a 60 Hz schedule never rounds to 16 or 17 ms.
 TEST(FramePacer, FramesFollowAbsoluteDeadlinesWithoutDrift) {
     CFakeClock clock;
-    CFramePacer pacer(clock, 60);
+    plat::CFramePacer pacer(clock, 60);
     const std::uint64_t start = pacer.WaitForNextFrame();
     for (std::uint64_t frame = 1; frame <= 1800; ++frame) {
         clock.now += 5000 + (frame % 7) * 1000; // the game's work this frame
@@ -63,7 +63,7 @@ TEST(FramePacer, FramesFollowAbsoluteDeadlinesWithoutDrift) {
 TEST(FramePacer, TheLastStretchIsSleptFinelyAndOnlyItsEndSpent) {
     CFakeClock clock;
     clock.sleepOvershoot = 50;
-    CFramePacer pacer(clock, 60);
+    plat::CFramePacer pacer(clock, 60);
     const std::uint64_t start = pacer.WaitForNextFrame();
     for (int frame = 1; frame <= 60; ++frame) {
         ASSERT_LT(pacer.WaitForNextFrame(), start + frame * 1000000ull / 60 + clock.Slack());
@@ -73,7 +73,7 @@ TEST(FramePacer, TheLastStretchIsSleptFinelyAndOnlyItsEndSpent) {
 
 TEST(FramePacer, AFrameLessThanSeveralPeriodsLateIsCaughtUp) {
     CFakeClock clock;
-    CFramePacer pacer(clock, 60);
+    plat::CFramePacer pacer(clock, 60);
     const std::uint64_t start = pacer.WaitForNextFrame();
     clock.now += 40000; // frame 1 due at 16.7 ms, now 23 ms late
     EXPECT_EQ(pacer.WaitForNextFrame(), start + 40000);
@@ -86,7 +86,7 @@ TEST(FramePacer, AFrameLessThanSeveralPeriodsLateIsCaughtUp) {
 
 TEST(FramePacer, AFrameSeveralPeriodsLateStartsANewSchedule) {
     CFakeClock clock;
-    CFramePacer pacer(clock, 60);
+    plat::CFramePacer pacer(clock, 60);
     pacer.WaitForNextFrame();
     clock.now += 200000;
     const std::uint64_t late = pacer.WaitForNextFrame();
@@ -99,7 +99,7 @@ TEST(FramePacer, AFrameSeveralPeriodsLateStartsANewSchedule) {
 
 TEST(FramePacer, ReanchoringAfterAPauseShowsTheNextFrameAtOnce) {
     CFakeClock clock;
-    CFramePacer pacer(clock, 60);
+    plat::CFramePacer pacer(clock, 60);
     pacer.WaitForNextFrame();
     clock.now += 1000; // the pause was short, but the schedule restarts all the same
     pacer.Reanchor();
@@ -110,7 +110,7 @@ TEST(FramePacer, ReanchoringAfterAPauseShowsTheNextFrameAtOnce) {
 TEST(FramePacer, RunsAtTheRateAskedFor) {
     for (const int rate : {30, 60, 144}) {
         CFakeClock clock;
-        CFramePacer pacer(clock, rate);
+        plat::CFramePacer pacer(clock, rate);
         const std::uint64_t start = pacer.WaitForNextFrame();
         std::uint64_t last = start;
         for (int i = 0; i < rate; ++i) {
@@ -122,7 +122,7 @@ TEST(FramePacer, RunsAtTheRateAskedFor) {
 
 TEST(FramePacer, AnUnusableRateFallsBackToSixty) {
     CFakeClock clock;
-    CFramePacer pacer(clock, 0);
+    plat::CFramePacer pacer(clock, 0);
     EXPECT_EQ(pacer.Rate(), 60);
     pacer.SetRate(-5);
     EXPECT_EQ(pacer.Rate(), 60);
@@ -132,7 +132,7 @@ TEST(FramePacer, DeadlinesStayExactOnVeryLongRuns) {
     CFakeClock clock;
     clock.perSecond = 1000000000; // a nanosecond counter, as on Linux
     clock.now = 0;
-    CFramePacer pacer(clock, 60);
+    plat::CFramePacer pacer(clock, 60);
     pacer.WaitForNextFrame();
     // Twenty years of frames: frame * ticksPerSecond would overflow 64 bits.
     const std::uint64_t seconds = 3600ull * 24 * 365 * 20;

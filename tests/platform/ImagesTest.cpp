@@ -251,7 +251,7 @@ TEST_F(ImagesTest, UnreadableFilesFailWithALogLine) {
 
     for (const std::string &path : {kDir + "missing.png", truncated, bmp, empty}) {
         EXPECT_EQ(LoadImageFile(path.c_str(), 0), -1) << path;
-        EXPECT_NE(LastLogLine("image " + path + " not loaded"), "") << path;
+        EXPECT_NE(LastLogLine("picture \"" + path + "\" not loaded"), "") << path;
     }
     EXPECT_EQ(LoadImageFile(nullptr, 0), -1);
     EXPECT_EQ(LoadImageFile("", 0), -1);

@@ -39,19 +39,19 @@ protected:
 } // namespace
 
 TEST_F(InstanceLockTest, LivesInTheRuntimeDirectory) {
-    EXPECT_EQ(CInstanceLock::LockPath(), mDir + "/tavrelline.lock");
+    EXPECT_EQ(plat::CInstanceLock::LockPath(), mDir + "/tavrelline.lock");
 }
 
 TEST_F(InstanceLockTest, FallsBackToAPerUserFileInTheTemporaryDirectory) {
     unsetenv("XDG_RUNTIME_DIR");
-    const std::string path = CInstanceLock::LockPath();
+    const std::string path = plat::CInstanceLock::LockPath();
     EXPECT_EQ(std::filesystem::path(path).filename().string(),
               "tavrelline-" + std::to_string(getuid()) + ".lock");
 }
 
 TEST_F(InstanceLockTest, OnlyOneHolderAtATime) {
-    CInstanceLock first;
-    CInstanceLock second;
+    plat::CInstanceLock first;
+    plat::CInstanceLock second;
     ASSERT_TRUE(first.Acquire());
     EXPECT_TRUE(first.Acquire()) << "taking it again is harmless";
     EXPECT_FALSE(second.Acquire());
@@ -62,20 +62,20 @@ TEST_F(InstanceLockTest, OnlyOneHolderAtATime) {
 
 TEST_F(InstanceLockTest, GoesWithTheObject) {
     {
-        CInstanceLock held;
+        plat::CInstanceLock held;
         ASSERT_TRUE(held.Acquire());
     }
-    CInstanceLock next;
+    plat::CInstanceLock next;
     EXPECT_TRUE(next.Acquire());
 }
 
 // Another process sees the lock, and it goes when that process ends.
 TEST_F(InstanceLockTest, AnotherProcessIsRefusedUntilTheHolderEnds) {
-    CInstanceLock held;
+    plat::CInstanceLock held;
     ASSERT_TRUE(held.Acquire());
     const pid_t child = fork();
     if (child == 0) {
-        CInstanceLock other;
+        plat::CInstanceLock other;
         _exit(other.Acquire() ? 1 : 0);
     }
     int status = 0;
@@ -85,7 +85,7 @@ TEST_F(InstanceLockTest, AnotherProcessIsRefusedUntilTheHolderEnds) {
 
 TEST_F(InstanceLockTest, AnUnusableLockFileDoesNotStopTheGame) {
     setenv("XDG_RUNTIME_DIR", (mDir + "/no-such-directory").c_str(), 1);
-    CInstanceLock lock;
+    plat::CInstanceLock lock;
     EXPECT_TRUE(lock.Acquire());
     EXPECT_FALSE(lock.IsHeld());
 }
@@ -94,7 +94,7 @@ TEST_F(InstanceLockTest, ALinkPlantedAtThePathIsNotFollowed) {
     const std::string target = mDir + "/victim";
     std::filesystem::remove(mDir + "/tavrelline.lock");
     std::filesystem::create_symlink(target, mDir + "/tavrelline.lock");
-    CInstanceLock lock;
+    plat::CInstanceLock lock;
     lock.Acquire();
     EXPECT_FALSE(std::filesystem::exists(target));
     std::filesystem::remove(mDir + "/tavrelline.lock");
@@ -125,13 +125,13 @@ TEST_F(InstanceLockTest, AnythingButAPlainFileOfTheUsersOwnIsUnusable) {
         if (!c.plant(path)) {
             continue;
         }
-        CInstanceLock lock;
+        plat::CInstanceLock lock;
         EXPECT_TRUE(lock.Acquire());
         EXPECT_FALSE(lock.IsHeld());
         EXPECT_NE(lock.Problem(), "");
     }
     std::filesystem::remove_all(path);
-    CInstanceLock lock;
+    plat::CInstanceLock lock;
     EXPECT_TRUE(lock.Acquire());
     EXPECT_TRUE(lock.IsHeld());
     EXPECT_EQ(lock.Problem(), "");

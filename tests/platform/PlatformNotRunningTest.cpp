@@ -81,7 +81,7 @@ TEST(PlatformNotRunning, WindowAndImagesDoNothingAfterTheEnd) {
 }
 
 TEST(PlatformNotRunning, WindowAndImagesDoNothingAfterARefusedStart) {
-    CInstanceLock otherCopy;
+    plat::CInstanceLock otherCopy;
     ASSERT_TRUE(otherCopy.Acquire());
     ASSERT_EQ(StartPlatform(), -1);
     ExpectWindowAndImagesInert();

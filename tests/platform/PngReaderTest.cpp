@@ -43,12 +43,14 @@ std::vector<Uint32> PixelsOf(SDL_Surface *surface) {
 std::vector<Uint32> Decoded(const Bytes &png, std::string *reason = nullptr) {
     std::string why;
     plat::PngSize size;
-    SDL_Surface *surface =
-        plat::CheckPngLayout(png, size, why) ? plat::DecodePng(png, "test.png", why) : nullptr;
+    plat::SurfacePtr surface;
+    if (plat::CheckPngLayout(png, size, why)) {
+        plat::DecodePng(png, "test.png", surface, why);
+    }
     if (reason != nullptr) {
         *reason = why;
     }
-    return PixelsOf(surface);
+    return PixelsOf(surface.release());
 }
 
 // As the layer decoded pictures before, through SDL_image.

@@ -20,30 +20,30 @@ protected:
 };
 
 TEST_F(TextCacheTest, FindsOnlyTheSameFontColourAndText) {
-    CTextCache cache(8, RecordDestroy);
-    const CTextCache::Key key{1, 0xFFFFFF, "HARD"};
+    plat::CTextCache cache(8, RecordDestroy);
+    const plat::CTextCache::Key key{1, 0xFFFFFF, "HARD"};
     cache.Insert(key, {FakeTexture(1), 40, 16});
 
-    const CTextCache::Entry *hit = cache.Find(key);
+    const plat::CTextCache::Entry *hit = cache.Find(key);
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(hit->texture, FakeTexture(1));
     EXPECT_EQ(hit->width, 40);
     EXPECT_EQ(hit->height, 16);
 
-    const CTextCache::Key misses[] = {
+    const plat::CTextCache::Key misses[] = {
         {2, 0xFFFFFF, "HARD"},
         {1, 0xFF0000, "HARD"},
         {1, 0xFFFFFF, "HAR"},
         {1, 0xFFFFFF, ""},
     };
-    for (const CTextCache::Key &miss : misses) {
+    for (const plat::CTextCache::Key &miss : misses) {
         EXPECT_EQ(cache.Find(miss), nullptr) << miss.font << " " << miss.colour << " " << miss.text;
     }
     EXPECT_TRUE(gDestroyed.empty());
 }
 
 TEST_F(TextCacheTest, WhenFullLetsGoOfTheTextDrawnLongestAgo) {
-    CTextCache cache(3, RecordDestroy);
+    plat::CTextCache cache(3, RecordDestroy);
     cache.Insert({1, 0, "a"}, {FakeTexture(1), 1, 1});
     cache.Insert({1, 0, "b"}, {FakeTexture(2), 1, 1});
     cache.Insert({1, 0, "c"}, {FakeTexture(3), 1, 1});
@@ -60,9 +60,9 @@ TEST_F(TextCacheTest, WhenFullLetsGoOfTheTextDrawnLongestAgo) {
 }
 
 TEST_F(TextCacheTest, ReplacingATextFreesItsOldTexture) {
-    CTextCache cache(3, RecordDestroy);
+    plat::CTextCache cache(3, RecordDestroy);
     cache.Insert({1, 0, "a"}, {FakeTexture(1), 1, 1});
-    const CTextCache::Entry &entry = cache.Insert({1, 0, "a"}, {FakeTexture(2), 5, 6});
+    const plat::CTextCache::Entry &entry = cache.Insert({1, 0, "a"}, {FakeTexture(2), 5, 6});
     EXPECT_EQ(entry.texture, FakeTexture(2));
     EXPECT_EQ(gDestroyed, std::vector<SDL_Texture *>{FakeTexture(1)});
     EXPECT_EQ(cache.Size(), 1u);
@@ -71,7 +71,7 @@ TEST_F(TextCacheTest, ReplacingATextFreesItsOldTexture) {
 
 TEST_F(TextCacheTest, ClearAndDestructionFreeEveryTexture) {
     {
-        CTextCache cache(4, RecordDestroy);
+        plat::CTextCache cache(4, RecordDestroy);
         cache.Insert({1, 0, "a"}, {FakeTexture(1), 1, 1});
         cache.Insert({1, 0, "b"}, {FakeTexture(2), 1, 1});
         cache.Clear();
@@ -86,8 +86,8 @@ TEST_F(TextCacheTest, ClearAndDestructionFreeEveryTexture) {
 // Even a cache asked to hold nothing keeps the text just put in, so that it
 // can be drawn.
 TEST_F(TextCacheTest, KeepsAtLeastOneText) {
-    CTextCache cache(0, RecordDestroy);
-    const CTextCache::Entry &entry = cache.Insert({1, 0, "a"}, {FakeTexture(1), 1, 1});
+    plat::CTextCache cache(0, RecordDestroy);
+    const plat::CTextCache::Entry &entry = cache.Insert({1, 0, "a"}, {FakeTexture(1), 1, 1});
     EXPECT_EQ(entry.texture, FakeTexture(1));
     EXPECT_TRUE(gDestroyed.empty());
 }

@@ -273,7 +273,7 @@ TEST(WindowLifecycle, StartsAndEndsManyTimes) {
 }
 
 TEST(WindowLifecycle, ASecondCopyIsRefusedWithoutAWindowOrALogLine) {
-    CInstanceLock otherCopy;
+    plat::CInstanceLock otherCopy;
     ASSERT_TRUE(otherCopy.Acquire());
     ASSERT_TRUE(otherCopy.IsHeld());
     const auto logSize = std::filesystem::file_size("Log.txt");
@@ -291,7 +291,7 @@ TEST(WindowLifecycle, ASecondCopyIsRefusedWithoutAWindowOrALogLine) {
 
     otherCopy.Release();
     EXPECT_EQ(StartPlatform(), 0);
-    CInstanceLock thirdCopy;
+    plat::CInstanceLock thirdCopy;
     EXPECT_FALSE(thirdCopy.Acquire());
     EndPlatform();
     EXPECT_TRUE(thirdCopy.Acquire());
@@ -336,7 +336,7 @@ TEST(WindowLifecycle, WithoutADisplayTheStartFailsAndSaysWhy) {
     EXPECT_EQ(said, "tavrelline: cannot start: no display (DISPLAY is not set)\n");
     EXPECT_NE(LastLogLine("start failed: no display"), "");
     EXPECT_EQ(PresentFrame(), -1);
-    CInstanceLock nextLaunch;
+    plat::CInstanceLock nextLaunch;
     EXPECT_TRUE(nextLaunch.Acquire() && nextLaunch.IsHeld()) << "the lock was kept";
     nextLaunch.Release();
 
