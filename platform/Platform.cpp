@@ -42,7 +42,7 @@ bool StartVideo() {
 void StartServices() {
     CatchHangUp();
     RandomStart();
-    ImagesStart();
+    ResetBlending();
     TextStart();
     SoundStart();
     InputStart();
@@ -53,6 +53,7 @@ void EndServices() {
     SoundEnd();
     TextEnd();
     ImagesEnd();
+    ResetBlending();
     RefillDecodingBudgets();
     ReleaseHangUp();
 }

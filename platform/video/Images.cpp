@@ -1,4 +1,4 @@
-// Images, boxes and blending, drawn into the back buffer.
+// Pictures: loaded from PNG files, cut into cells, drawn into the back buffer.
 #include "platform/Platform.h"
 #include "platform/core/Core.h"
 #include "platform/core/HandleTable.h"
@@ -27,13 +27,7 @@ struct Image {
     int height = 0;
 };
 
-struct BlendState {
-    bool blending = false;
-    Uint8 alpha = 255;
-};
-
 CHandleTable<Image, kMaxImages> gImages;
-BlendState gBlend;
 
 Image *Find(int handle) { return IsRunning() ? gImages.Find(handle) : nullptr; }
 
@@ -108,40 +102,14 @@ bool CellsFit(const SDL_Surface *surface, int cellCount, int across, int down, i
 // Blending as SelectBlend asks; an opaque copy otherwise, unless the draw
 // itself blends by the image's alpha.
 void PrepareTexture(SDL_Texture *texture, int transparent) {
-    const bool blend = transparent != 0 || gBlend.blending;
+    const bool blend = transparent != 0 || Blending();
     SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetTextureAlphaMod(texture, BlendAlpha());
 }
 
-int FillBox(int x1, int y1, int x2, int y2) {
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(Renderer(), &width, &height);
-    if (SDL_Texture *target = SDL_GetRenderTarget(Renderer())) {
-        SDL_QueryTexture(target, nullptr, nullptr, &width, &height);
-    }
-    // Clamped first, so that far-off corners cannot overflow the size.
-    x1 = std::max(x1, 0);
-    y1 = std::max(y1, 0);
-    x2 = std::min(x2, width);
-    y2 = std::min(y2, height);
-    if (x2 <= x1 || y2 <= y1) {
-        return 0;
-    }
-    const SDL_Rect area{x1, y1, x2 - x1, y2 - y1};
-    return SDL_RenderFillRect(Renderer(), &area) == 0 ? 0 : -1;
-}
-
 } // namespace
 
-void ImagesStart() { gBlend = BlendState{}; }
-
-void ImagesEnd() {
-    gImages.Clear(Destroy);
-    gBlend = BlendState{};
-}
-
-Uint8 BlendAlpha() { return gBlend.blending ? gBlend.alpha : Uint8{255}; }
+void ImagesEnd() { gImages.Clear(Destroy); }
 
 } // namespace plat
 
@@ -233,39 +201,4 @@ int DrawImageCentered(int x, int y, double scale, double angle, int handle, int 
                    0
                ? 0
                : -1;
-}
-
-int DrawBoxArea(int x1, int y1, int x2, int y2, unsigned int colour, int fill) {
-    if (!IsRunning()) {
-        return -1;
-    }
-    SDL_Renderer *renderer = Renderer();
-    SDL_SetRenderDrawBlendMode(renderer,
-                               gBlend.blending ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(colour >> 16),
-                           static_cast<Uint8>(colour >> 8), static_cast<Uint8>(colour),
-                           BlendAlpha());
-    if (fill != 0 || x2 <= x1 || y2 <= y1) {
-        return FillBox(x1, y1, x2, y2);
-    }
-    // The outline is the box's own edge pixels, so an edge off the screen
-    // stays unseen; each pixel is drawn once, so a blended outline is even.
-    int result = FillBox(x1, y1, x2, y1 + 1);
-    if (y2 - 1 > y1) {
-        result |= FillBox(x1, y2 - 1, x2, y2);
-        result |= FillBox(x1, y1 + 1, x1 + 1, y2 - 1);
-        if (x2 - 1 > x1) {
-            result |= FillBox(x2 - 1, y1 + 1, x2, y2 - 1);
-        }
-    }
-    return result == 0 ? 0 : -1;
-}
-
-int SelectBlend(int mode, int param) {
-    if (!IsRunning() || (mode != 0 && mode != 1)) {
-        return -1;
-    }
-    gBlend.blending = mode == 1;
-    gBlend.alpha = static_cast<Uint8>(std::clamp(param, 0, 255));
-    return 0;
 }

@@ -26,6 +26,8 @@ bool IsRunning();
 bool MayLoad();
 SDL_Renderer *Renderer(); // null while not running
 SDL_Window *Window();     // null while not running
+// The size of the back buffer, the one drawing target.
+SDL_Point FrameSize();
 
 // Window.cpp, for the window messages. A closed window fails every later
 // presentation and pump; an inactive one (without the focus, or minimised)
@@ -38,10 +40,15 @@ void HandleWindowEvent(const SDL_WindowEvent &event);
 void PauseBegins();
 void PauseEnds();
 
-// Images.cpp: images, boxes, blending.
-void ImagesStart();
+// Images.cpp: pictures.
 void ImagesEnd(); // releases every image
-// The alpha (0..255) that SelectBlend asks of the draws that follow.
+
+// Draw.cpp: boxes, clearing, and the blending that every draw shares.
+// Blending off, as at every start and end of the platform.
+void ResetBlending();
+// Whether SelectBlend has turned blending on, and the alpha (0..255) it asks
+// of the draws that follow (255 while it is off).
+bool Blending();
 Uint8 BlendAlpha();
 
 } // namespace plat

@@ -283,6 +283,8 @@ bool MayLoad() {
 }
 
 SDL_Renderer *Renderer() { return gState.running ? gState.renderer : nullptr; }
+
+SDL_Point FrameSize() { return {gSettings.screenWidth, gSettings.screenHeight}; }
 SDL_Window *Window() { return gState.running ? gState.window : nullptr; }
 
 Uint32 ReadBackBufferPixel(int x, int y) {
@@ -374,25 +376,4 @@ int PresentFrame() {
     ShowBackBuffer();
     ++gState.frames;
     return 0;
-}
-
-int ClearFrame(const ClearRect *rect) {
-    if (!gState.running) {
-        return -1;
-    }
-    SDL_SetRenderDrawBlendMode(gState.renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(gState.renderer, 0, 0, 0, 255);
-    if (rect == nullptr) {
-        return SDL_RenderClear(gState.renderer) == 0 ? 0 : -1;
-    }
-    // Clamped first, so that far-off corners cannot overflow the width.
-    const int left = std::max(rect->left, 0);
-    const int top = std::max(rect->top, 0);
-    const int right = std::min(rect->right, gSettings.screenWidth);
-    const int bottom = std::min(rect->bottom, gSettings.screenHeight);
-    if (right <= left || bottom <= top) {
-        return 0;
-    }
-    const SDL_Rect area{left, top, right - left, bottom - top};
-    return SDL_RenderFillRect(gState.renderer, &area) == 0 ? 0 : -1;
 }
