@@ -1,7 +1,8 @@
 // A modified game folder must never crash, stall or swell the game: every
 // file below is loaded in a process of its own, started as the game starts,
 // so that a crash fails its row rather than the whole test program and the
-// peak memory is that load's alone.
+// peak memory is that load's alone. The time bounds are the wall clock's, so
+// the table runs apart with the other wall-clock tests.
 #include "platform/Platform.h"
 
 #include "tests/platform/GameWindow.h"
@@ -249,7 +250,7 @@ testing::AssertionResult LoadApart(const HostileFile &row, const std::string &pa
 
 } // namespace
 
-TEST(HostileFiles, EachLoadsOrIsRefusedWithinItsTimeAndMemory) {
+TEST(HostileFilesWallClock, EachLoadsOrIsRefusedWithinItsTimeAndMemory) {
     std::filesystem::create_directories(kDir);
     for (const HostileFile &row : Rows()) {
         SCOPED_TRACE(row.what);

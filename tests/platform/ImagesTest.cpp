@@ -77,6 +77,10 @@ protected:
     static Uint32 Pixel(int x, int y) { return plat::ReadBackBufferPixel(x, y); }
 };
 
+// Its tests judge by the wall clock: on a slow or busy machine their failure
+// may be timing rather than a fault. They run apart, as platform_wall_clock.
+class ImagesWallClock : public ImagesTest {};
+
 } // namespace
 
 TEST_F(ImagesTest, LoadedImagesHaveDistinctPositiveHandles) {
@@ -259,7 +263,7 @@ TEST_F(ImagesTest, UnreadableFilesFailWithALogLine) {
 
 // A chunk that claims more bytes than the file holds: the decoder would read
 // on past the end, garbage in, for seconds.
-TEST_F(ImagesTest, AChunkLongerThanTheFileIsRefusedAtOnce) {
+TEST_F(ImagesWallClock, AChunkLongerThanTheFileIsRefusedAtOnce) {
     const std::string valid = WritePng("noise.png", 64, 64, [](int x, int y) {
         return 0xFF000000u | static_cast<Uint32>((x * 7919 + y * 104729) * 2654435761u >> 8);
     });
@@ -305,7 +309,7 @@ TEST_F(ImagesTest, ImagesOverTheSizeLimitAreRefusedBeforeDecoding) {
 // Fifteen pictures of the largest size once held the start for most of a
 // minute. A run decodes two of them at most; after that every picture is
 // refused before decoding, until the platform starts again.
-TEST_F(ImagesTest, PicturesPastTheRunsBudgetAreRefusedUntilTheNextStart) {
+TEST_F(ImagesWallClock, PicturesPastTheRunsBudgetAreRefusedUntilTheNextStart) {
     const std::string largest = Solid("largest.png", 4096, 4096, kRed);
     const std::string small = Solid("small.png", 128, 64, kRed);
     ASSERT_GT(LoadImageFile(largest.c_str(), 0), 0);

@@ -83,6 +83,10 @@ protected:
     }
 };
 
+// Its tests judge by the wall clock: on a slow or busy machine their failure
+// may be timing rather than a fault. They run apart, as platform_wall_clock.
+class SoundWallClock : public SoundTest {};
+
 } // namespace
 
 TEST(SoundNotRunning, EveryOperationFailsWithoutEffect) {
@@ -93,7 +97,7 @@ TEST(SoundNotRunning, EveryOperationFailsWithoutEffect) {
     }
 }
 
-TEST_F(SoundTest, APlayOnceIsPlayingUntilItsLengthHasPassed) {
+TEST_F(SoundWallClock, APlayOnceIsPlayingUntilItsLengthHasPassed) {
     const int sound = LoadTone("sound_once.ogg", 0.4);
     ASSERT_GE(sound, 1);
     EXPECT_EQ(IsSoundPlaying(sound), 0);

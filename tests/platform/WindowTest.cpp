@@ -28,6 +28,10 @@ protected:
     void TearDown() override { EndPlatform(); }
 };
 
+// Its tests judge by the wall clock: on a slow or busy machine their failure
+// may be timing rather than a fault. They run apart, as platform_wall_clock.
+class WindowWallClock : public WindowTest {};
+
 void PushWindowEvent(SDL_WindowEventID id) {
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
@@ -111,7 +115,7 @@ TEST_F(WindowTest, PresentingKeepsTheBackBufferAsTheDrawTarget) {
 
 // Frame N is due N/60 s after the first: neither a 1000/60 ms integer step
 // nor a sleep of whole milliseconds (62.5 per second) keeps to that.
-TEST_F(WindowTest, FramesAreShownOnTheirDeadlinesWithoutDrift) {
+TEST_F(WindowWallClock, FramesAreShownOnTheirDeadlinesWithoutDrift) {
     constexpr int kFrames = 60;
     ASSERT_EQ(PresentFrame(), 0); // shown at once: the schedule starts here
     const double perSecond = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -155,7 +159,7 @@ TEST_F(WindowTest, FocusLostAndRegainedWithinOnePumpDoesNotPause) {
 }
 
 // Each way of losing the window blocks the game until the matching way back.
-TEST_F(WindowTest, AnInactiveWindowPausesUntilActiveAgain) {
+TEST_F(WindowWallClock, AnInactiveWindowPausesUntilActiveAgain) {
     const struct {
         SDL_WindowEventID away;
         SDL_WindowEventID back;
@@ -175,7 +179,7 @@ TEST_F(WindowTest, ClosingAnInactiveWindowEndsThePause) {
     EXPECT_EQ(PresentFrame(), -1);
 }
 
-TEST_F(WindowTest, AfterAPauseTheNextFrameIsShownAtOnce) {
+TEST_F(WindowWallClock, AfterAPauseTheNextFrameIsShownAtOnce) {
     ASSERT_EQ(PresentFrame(), 0);
     ASSERT_EQ(PumpThroughPause(SDL_WINDOWEVENT_FOCUS_LOST, 200, SDL_WINDOWEVENT_FOCUS_GAINED), 0);
     // Without a new schedule the next frames would rush through the pause.
@@ -226,7 +230,7 @@ TEST_F(WindowTest, AHangUpEndsAPause) {
     hangUp.join();
 }
 
-TEST_F(WindowTest, EndLineGivesTheFramesAndTheTimeTheyWereShown) {
+TEST_F(WindowWallClock, EndLineGivesTheFramesAndTheTimeTheyWereShown) {
     for (int i = 0; i < 30; ++i) {
         ASSERT_EQ(PresentFrame(), 0);
     }
@@ -242,7 +246,7 @@ TEST_F(WindowTest, EndLineGivesTheFramesAndTheTimeTheyWereShown) {
     EXPECT_NEAR(rate, 60.0, 1.0) << line;
 }
 
-TEST_F(WindowTest, EndLineLeavesOutThePauses) {
+TEST_F(WindowWallClock, EndLineLeavesOutThePauses) {
     ASSERT_EQ(PresentFrame(), 0);
     ASSERT_EQ(PumpThroughPause(SDL_WINDOWEVENT_MINIMIZED, 300, SDL_WINDOWEVENT_RESTORED), 0);
     for (int i = 0; i < 5; ++i) {
