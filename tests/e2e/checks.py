@@ -646,14 +646,7 @@ def busy_round_never_clips(suite, x):
         music_from = captured(game)
         time.sleep(3.0)
         music_to = captured(game)
-        enter_play(suite, game)
-        play_from = captured(game)
-        for key in ("Right", "Down", "Left", "Up") * 2:
-            game.press(key, 1.0)
-        game.wait_shot(lambda s: suite.looks.result_name(s) is not None, "result picture",
-                       timeout=PLAY_SECONDS)
-        time.sleep(1.5)  # the time-up sound over the first of the result music
-        per_second, samples = game.audio()
+        play_from, per_second, samples = play_a_busy_round(suite, game)
         delete_ends_with_0(game, "after a busy round")
 
     peak = max(abs(s) for s in samples)
@@ -667,6 +660,23 @@ def busy_round_never_clips(suite, x):
     expect(full == 0, f"{full} captured samples at full scale: the mix clips")
     expect(busiest >= music + 3, f"the busiest second ({busiest:.1f} dBFS) is hardly louder than "
                                  f"the music alone ({music:.1f} dBFS): no effects were heard")
+
+
+def play_a_busy_round(suite, game):
+    """From the title, a round played for the most sound: the hero walks a
+    square through the items, then stands in the enemies' swarm, and the
+    time-up sound plays over the first of the result music. Returns where the
+    play began in the capture, the capture's samples a second, and the
+    capture."""
+    enter_play(suite, game)
+    play_from = captured(game)
+    for key in ("Right", "Down", "Left", "Up") * 2:
+        game.press(key, 1.0)
+    game.wait_shot(lambda s: suite.looks.result_name(s) is not None, "result picture",
+                   timeout=PLAY_SECONDS)
+    time.sleep(1.5)
+    per_second, samples = game.audio()
+    return play_from, per_second, samples
 
 
 def captured(game):
@@ -718,14 +728,7 @@ def busy_round_never_clicks(suite, x):
         time.sleep(0.5)
         game.press("m")
         time.sleep(1.0)
-        enter_play(suite, game)
-        play_from = captured(game)
-        for key in ("Right", "Down", "Left", "Up") * 2:
-            game.press(key, 1.0)
-        game.wait_shot(lambda s: suite.looks.result_name(s) is not None, "result picture",
-                       timeout=PLAY_SECONDS)
-        time.sleep(1.5)
-        per_second, samples = game.audio()
+        play_from, per_second, samples = play_a_busy_round(suite, game)
         rate, channels, _ = audio_format(game.log())
         delete_ends_with_0(game, "after a round of sines")
 
