@@ -3,7 +3,9 @@
 // generator's start and the game's character set. It calls no service.
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -24,6 +26,9 @@ inline bool Refuse(std::string why, std::string &reason) {
 // the log survives a crash; a write that fails is told once on stderr.
 bool OpenLog();
 void LogLine(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// printf into a string sized by vsnprintf itself: nothing cut, nothing
+// overrun. Nothing for a null or bad format.
+std::optional<std::string> FormatText(const char *format, std::va_list args);
 // A short line for a player at a terminal, on stderr as "tavrelline: ...".
 // It goes nowhere else: the caller logs what Log.txt should keep.
 void TellPlayer(const char *format, ...) __attribute__((format(printf, 1, 2)));

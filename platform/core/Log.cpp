@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
@@ -25,20 +26,6 @@ struct LogFile {
 };
 
 LogFile gLog;
-
-void AppendFormatted(std::string &text, const char *format, std::va_list args) {
-    std::va_list measure;
-    va_copy(measure, args);
-    const int length = std::vsnprintf(nullptr, 0, format, measure);
-    va_end(measure);
-    if (length <= 0) {
-        return;
-    }
-    const std::size_t at = text.size();
-    text.resize(at + static_cast<std::size_t>(length) + 1);
-    std::vsnprintf(text.data() + at, static_cast<std::size_t>(length) + 1, format, args);
-    text.resize(at + static_cast<std::size_t>(length));
-}
 
 // 0, or the error that stopped the write.
 int WriteAll(int fd, const std::string &text) {
@@ -81,6 +68,23 @@ void Unlocked(const std::string &why) {
 
 } // namespace
 
+std::optional<std::string> FormatText(const char *format, std::va_list args) {
+    if (format == nullptr) {
+        return std::nullopt;
+    }
+    std::va_list measure;
+    va_copy(measure, args);
+    const int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    if (length < 0) {
+        return std::nullopt;
+    }
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, args);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
 bool OpenLog() {
     std::lock_guard<std::mutex> guard(gLog.lock);
     if (gLog.opened) {
@@ -104,10 +108,9 @@ bool OpenLog() {
 }
 
 void LogLine(const char *format, ...) {
-    std::string message;
     std::va_list args;
     va_start(args, format);
-    AppendFormatted(message, format, args);
+    const std::string message = FormatText(format, args).value_or(std::string());
     va_end(args);
     // The sound thread may log too.
     std::lock_guard<std::mutex> guard(gLog.lock);

@@ -4,6 +4,8 @@
 #include "platform/core/Core.h"
 #include "platform/core/InstanceLock.h"
 
+#include <string>
+
 namespace plat {
 namespace {
 
@@ -25,11 +27,10 @@ bool TakeCopyLocks() {
         return false;
     }
     if (!gLock.Problem().empty()) {
-        const char *problem = gLock.Problem().c_str();
-        LogLine("second-copy lock unusable (%s); a copy in another folder would go unnoticed",
-                problem);
-        TellPlayer("second-copy lock unusable (%s); a copy in another folder would go unnoticed",
-                   problem);
+        const std::string told = "second-copy lock unusable (" + gLock.Problem() +
+                                 "); a copy in another folder would go unnoticed";
+        LogLine("%s", told.c_str());
+        TellPlayer("%s", told.c_str());
     }
     return true;
 }

@@ -15,7 +15,6 @@
 #include <SDL_ttf.h>
 
 #include <cstdarg>
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -103,25 +102,6 @@ std::optional<FontFile> FaceNamed(const char *name) {
 }
 
 const Font *FontOfHandle(int handle) { return gText.started ? gFonts.Find(handle) : nullptr; }
-
-// printf into a string sized by vsnprintf itself: nothing cut, nothing
-// overrun. Empty on a bad format.
-std::optional<std::string> FormatText(const char *format, std::va_list args) {
-    if (format == nullptr) {
-        return std::nullopt;
-    }
-    std::va_list measure;
-    va_copy(measure, args);
-    const int length = std::vsnprintf(nullptr, 0, format, measure);
-    va_end(measure);
-    if (length < 0) {
-        return std::nullopt;
-    }
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    std::vsnprintf(text.data(), text.size(), format, args);
-    text.resize(static_cast<std::size_t>(length));
-    return text;
-}
 
 const CTextCache::Entry *Rasterise(const Font &font, const CTextCache::Key &key) {
     const std::string utf8 = ShiftJisToUtf8(key.text.c_str());

@@ -1,6 +1,7 @@
 // Writes small hostile pictures, made by the tests' own fixture code, into
 // the folder given: seeds for the picture fuzzers, each within their 64 KB
 // input limit.
+#include "tests/platform/FixtureFile.h"
 #include "tests/platform/HostilePng.h"
 
 #include <cstdio>
@@ -45,7 +46,7 @@ int main(int argc, char **argv) {
                          bytes.size());
             status = 1;
         }
-        hostile::WriteFile(std::string(argv[1]) + "/" + name, bytes);
+        fixture::WriteBytes(std::string(argv[1]) + "/" + name, bytes);
     }
     return status;
 }

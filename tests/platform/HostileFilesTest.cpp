@@ -55,9 +55,9 @@ void WithHole(const std::string &from, const std::string &to) {
         .write(tail.data(), static_cast<std::streamsize>(tail.size()));
 }
 
-// Puts the picture that make builds.
+// Puts the file that make builds.
 std::function<void(const std::string &)> Made(std::function<hostile::Bytes()> make) {
-    return [make](const std::string &path) { hostile::WriteFile(path, make()); };
+    return [make](const std::string &path) { fixture::WriteBytes(path, make()); };
 }
 
 std::vector<HostileFile> Rows() {
@@ -129,9 +129,9 @@ std::vector<HostileFile> Rows() {
          },
          true, "", 2.0, 64},
         {"a sound of 1,000 chained links, stereo at 44.1 kHz, at the highest quality", Kind::Sound,
-         [](const std::string &path) {
-             fixture::WriteBytes(path, fixture::EncodeChained({2, 44100, 2048, 0.5f, -1, 1}, 1000));
-         },
+         Made([] {
+             return fixture::EncodeChained({2, 44100, 2048, 0.5f, -1, 1}, 1000);
+         }),
          true, "", 10.0, 384},
         {"a sound with 100 tags and a tag of 1 MB", Kind::Sound,
          [](const std::string &path) {
@@ -140,54 +140,35 @@ std::vector<HostileFile> Rows() {
          true, "", 2.0, 64},
         // Headers that would make libvorbis crash, stall or take gigabytes.
         {"a sound with a codebook of 2^20 entries", Kind::Sound,
-         [](const std::string &path) {
-             fixture::WriteBytes(path, hostile::VorbisStream({.entries = 1 << 20}, 1));
-         },
-         false, "a codebook of 1048576 entries", 0.5, 16},
+         Made([] { return hostile::VorbisStream({.entries = 1 << 20}, 1); }), false,
+         "a codebook of 1048576 entries", 0.5, 16},
         {"a sound of 8 chained links of 237 codebooks of 2^19 entries", Kind::Sound,
-         [](const std::string &path) {
-             fixture::WriteBytes(path, hostile::Chained({.books = 237, .entries = 1 << 19}, 8));
-         },
-         false, "a codebook of 524288 entries", 0.5, 16},
+         Made([] { return hostile::Chained({.books = 237, .entries = 1 << 19}, 8); }), false,
+         "a codebook of 524288 entries", 0.5, 16},
         {"a sound of 8 chained links of 237 codebooks of 65,536 entries", Kind::Sound,
-         [](const std::string &path) {
-             fixture::WriteBytes(path, hostile::Chained({.books = 237, .entries = 65536}, 8));
-         },
-         false, "its headers would take", 0.5, 16},
+         Made([] { return hostile::Chained({.books = 237, .entries = 65536}, 8); }), false,
+         "its headers would take", 0.5, 16},
         {"a sound whose 64 residues each spell out 65,536 classification words", Kind::Sound,
-         [](const std::string &path) {
-             fixture::WriteBytes(
-                 path,
-                 hostile::VorbisStream(
-                     {.entries = 65536, .dimensions = 8, .residues = 64, .classifications = 4}, 1));
-         },
+         Made([] {
+             return hostile::VorbisStream(
+                 {.entries = 65536, .dimensions = 8, .residues = 64, .classifications = 4}, 1);
+         }),
          false, "its headers would take", 0.5, 16},
         {"a sound with 2 million empty tags", Kind::Sound,
-         [](const std::string &path) {
-             fixture::WriteBytes(path, hostile::VorbisStream({.emptyTags = 2000000}, 1));
-         },
-         false, "its headers would take", 1.0, 128},
+         Made([] { return hostile::VorbisStream({.emptyTags = 2000000}, 1); }), false,
+         "its headers would take", 1.0, 128},
         {"a sound of 100,000 empty streams before its own", Kind::Sound,
-         [](const std::string &path) {
-             fixture::WriteBytes(path, hostile::EmptyStreamsFirst(100000));
-         },
-         false, "more than 1024 streams", 0.5, 16},
+         Made([] { return hostile::EmptyStreamsFirst(100000); }), false, "more than 1024 streams",
+         0.5, 16},
         {"a sound of 50,000 chained links", Kind::Sound,
-         [](const std::string &path) {
-             fixture::WriteBytes(path, hostile::Chained({.audioPackets = 2}, 50000));
-         },
-         false, "more than 1024 streams", 0.5, 32},
+         Made([] { return hostile::Chained({.audioPackets = 2}, 50000); }), false,
+         "more than 1024 streams", 0.5, 32},
         {"a sound with 4 MB of page starts that fail their checksums", Kind::Sound,
-         [](const std::string &path) {
-             fixture::WriteBytes(path, hostile::BrokenPageStarts(4 << 20));
-         },
-         false, "too many damaged pages", 1.0, 32},
+         Made([] { return hostile::BrokenPageStarts(4 << 20); }), false, "too many damaged pages",
+         1.0, 32},
         {"a sound with streams of huge codebooks hidden inside its pages", Kind::Sound,
-         [](const std::string &path) {
-             fixture::WriteBytes(path,
-                                 hostile::HiddenStreams({.books = 237, .entries = 1 << 19}, 16));
-         },
-         false, "a page hidden inside another page", 0.5, 16},
+         Made([] { return hostile::HiddenStreams({.books = 237, .entries = 1 << 19}, 16); }), false,
+         "a page hidden inside another page", 0.5, 16},
     };
 }
 

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -270,12 +269,6 @@ inline Bytes WithRows(const Bytes &png, const std::function<void(Bytes &rows)> &
     AddChunk(out, {"IDAT", Zlib(rows)});
     AddChunk(out, {"IEND", {}});
     return out;
-}
-
-inline void WriteFile(const std::string &path, const Bytes &bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char *>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
 }
 
 // -------------------------------------------------- at the bound's edges

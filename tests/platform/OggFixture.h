@@ -2,11 +2,12 @@
 // that no test depends on a committed or downloaded recording.
 #pragma once
 
+#include "tests/platform/FixtureFile.h"
+
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -125,12 +126,6 @@ inline std::vector<unsigned char> EncodeChained(ToneToEncode tone, int links) {
         out.insert(out.end(), link.begin(), link.end());
     }
     return out;
-}
-
-inline void WriteBytes(const std::string &path, const std::vector<unsigned char> &bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char *>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::string WriteOgg(const std::string &path, const ToneToEncode &tone) {

@@ -3,6 +3,7 @@
 // libpng's warnings kept in Log.txt.
 #include "platform/file/PngReader.h"
 
+#include "tests/platform/FixtureFile.h"
 #include "tests/platform/GameWindow.h"
 #include "tests/platform/HostilePng.h"
 #include "tests/platform/LogFile.h"
@@ -309,10 +310,10 @@ TEST(PngReaderWarnings, GoToLogTxtUnderTheFilesNameAndNotToStderr) {
     const std::string damaged = "png-warnings/damaged-chunks.png";
     PictureForm form;
     form.header = {8, 8};
-    hostile::WriteFile(overlong,
-                       hostile::WithRows(hostile::Picture(form, hostile::Noise(8 * 8 * 4, 3)),
-                                         [](Bytes &rows) { rows.insert(rows.end(), 33, 0); }));
-    hostile::WriteFile(damaged, hostile::DamagedChunks(1000));
+    fixture::WriteBytes(overlong,
+                        hostile::WithRows(hostile::Picture(form, hostile::Noise(8 * 8 * 4, 3)),
+                                          [](Bytes &rows) { rows.insert(rows.end(), 33, 0); }));
+    fixture::WriteBytes(damaged, hostile::DamagedChunks(1000));
 
     CCapturedStderr captured;
     EXPECT_GT(LoadImageFile(overlong.c_str(), 0), 0);
